@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""The built program from outside, on the display in DISPLAY, driven with
+xdotool as a user would: e2e.py PROGRAM DATA_DIR
+
+PROGRAM may be preceded by a wrapper (valgrind ...) through TESVILO_WRAPPER.
+"""
+
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None
+DATA = None
+# a program under valgrind starts much more slowly
+SLOW = 1
+
+
+def xdo(*args, timeout=10):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True,
+                          timeout=timeout * SLOW)
+
+
+def find_window(name, timeout=20):
+    """The id of a visible window whose title is exactly `name`, or None."""
+    deadline = time.monotonic() + timeout * SLOW
+    while time.monotonic() < deadline:
+        found = xdo("search", "--onlyvisible", "--name", f"^{name}$")
+        ids = found.stdout.split()
+        if ids:
+            return ids[-1]
+        time.sleep(0.1)
+    return None
+
+
+def wait_gone(window, timeout=10):
+    deadline = time.monotonic() + timeout * SLOW
+    while time.monotonic() < deadline:
+        if xdo("getwindowname", window).returncode != 0 or \
+                window not in xdo("search", "--onlyvisible", "--name", ".").stdout.split():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def key(window, *keys):
+    xdo("windowfocus", "--sync", window)
+    xdo("key", "--clearmodifiers", "--delay", "50", *keys)
+
+
+# The frame's X window holds the menu bar above the client area, whose
+# controls sit at the window's fixed positions; clicks aim at their middles,
+# which leaves room for a menu bar some pixels taller or shorter.
+MENU_BAR = 25
+
+
+def click(window, x, y):
+    xdo("mousemove", "--window", window, str(x), str(y + MENU_BAR), "click", "1")
+
+
+def clipboard():
+    got = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                         text=True, timeout=10)
+    return got.stdout
+
+
+class Program:
+    """The program started in a folder of its own."""
+
+    def __init__(self, with_records=True, with_logo=True):
+        self.dir = tempfile.mkdtemp(prefix="tesvilo-e2e-")
+        if with_records:
+            shutil.copy(os.path.join(DATA, "tesvilo0.txt"), self.dir)
+        if with_logo:
+            shutil.copy(os.path.join(DATA, "logo.png"), self.dir)
+        wrapper = shlex.split(os.environ.get("TESVILO_WRAPPER", ""))
+        self.proc = subprocess.Popen(wrapper + [PROGRAM], cwd=self.dir,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True)
+
+    def finish(self, timeout=20):
+        """Waits for the end; returns the exit status and the output."""
+        try:
+            out, _ = self.proc.communicate(timeout=timeout * SLOW)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            out, _ = self.proc.communicate()
+            return None, out
+        return self.proc.returncode, out
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.communicate()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class EndToEnd(unittest.TestCase):
+    def start(self, **kwargs):
+        program = Program(**kwargs)
+        self.addCleanup(program.close)
+        return program
+
+    def main_window(self):
+        window = find_window("Tesvilo")
+        self.assertIsNotNone(window, "no window named Tesvilo")
+        return window
+
+    def test_about_box_and_alt_f4(self):
+        program = self.start()
+        window = self.main_window()
+        key(window, "F1")
+        about = find_window("TALMIR")
+        self.assertIsNotNone(about, "F1 opened no window named TALMIR")
+        key(about, "Return")
+        self.assertTrue(wait_gone(about), "the About box stayed open")
+        key(window, "alt+F4")
+        status, out = program.finish()
+        self.assertEqual(status, 0, out)
+
+    def test_missing_record_file_is_reported_first(self):
+        program = self.start(with_records=False)
+        message = find_window(r"TALMIR \.\.Tesvilo")
+        self.assertIsNotNone(message, "no message about the missing record file")
+        self.assertIsNone(find_window("Tesvilo", timeout=1),
+                          "the main window came before the message")
+        key(message, "Return")
+        window = self.main_window()
+        key(window, "alt+F4")
+        status, out = program.finish()
+        self.assertEqual(status, 0, out)
+
+    def test_buscar_upper_cases_the_key_and_shows_copyable_coordinates(self):
+        program = self.start()
+        window = self.main_window()
+        xdo("windowfocus", "--sync", window)
+        click(window, 72, 304)  # the search box
+        xdo("type", "--delay", "50", "madrid")
+        click(window, 189, 304)  # "Buscar"
+        time.sleep(0.5 * SLOW)
+        click(window, 72, 304)
+        key(window, "ctrl+a", "ctrl+c")
+        self.assertEqual(clipboard(), "MADRID")
+        # the coordinate box holds "lat,lon" with decimal dots, ready to copy
+        click(window, 211, 164)
+        key(window, "ctrl+a", "ctrl+c")
+        coords = clipboard()
+        lat, _, lon = coords.partition(",")
+        self.assertTrue(lat and lon, coords)
+        self.assertTrue(36 < float(lat) < 44 and -10 < float(lon) < 5, coords)
+        key(window, "alt+F4")
+        status, out = program.finish()
+        self.assertEqual(status, 0, out)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3 or not os.environ.get("DISPLAY"):
+        sys.exit("usage: e2e.py PROGRAM DATA_DIR, with DISPLAY set (make test does it)")
+    PROGRAM = os.path.abspath(sys.argv[1])
+    DATA = os.path.abspath(sys.argv[2])
+    SLOW = int(os.environ.get("TESVILO_SLOW", "1"))
+    unittest.main(argv=sys.argv[:1], verbosity=2)

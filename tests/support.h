@@ -1,0 +1,144 @@
+// Helpers shared by the in-process tests: a scratch folder holding a record
+// file, the real main window built in it, and message boxes caught.
+#ifndef TESVILO_TESTS_SUPPORT_H
+#define TESVILO_TESTS_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#define wxTEST_DIALOG_HOOK_CLASS GtestModalHook
+#include <wx/testing.h>
+
+#include "main.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Dialog expectations that are not met fail the running test.
+class GtestModalHook : public wxTestingModalHook
+{
+public:
+    using wxTestingModalHook::wxTestingModalHook;
+
+protected:
+    void ReportFailure(const wxString& msg) override
+    {
+        ADD_FAILURE() << msg.utf8_string();
+    }
+
+    // An unexpected dialog is dismissed instead of blocking the run.
+    int Enter(wxDialog* dlg) override
+    {
+        const int rc = wxTestingModalHook::Enter(dlg);
+        return rc == wxID_NONE ? wxID_CANCEL : rc;
+    }
+};
+
+// Runs code that must show no dialog at all.
+#define NO_DIALOG(code)                                                \
+    {                                                                  \
+        GtestModalHook wx_hook(__FILE__, __LINE__, __func__);          \
+        code;                                                          \
+        wx_hook.CheckUnmetExpectations();                              \
+    }
+
+// What a message box showed.
+struct SeenMessage
+{
+    wxString caption;
+    wxString message;
+    long style = 0;
+    wxWindow* parent = nullptr;
+    int times = 0;
+};
+
+// Expects one message box, records it and dismisses it with OK.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
+{
+public:
+    explicit ExpectMessage(SeenMessage* seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        m_seen->caption = dlg->GetCaption();
+        m_seen->message = dlg->GetMessage();
+        m_seen->style = dlg->GetMessageDialogStyle();
+        m_seen->parent = dlg->GetParent();
+        ++m_seen->times;
+        return wxID_OK;
+    }
+
+private:
+    SeenMessage* m_seen;
+};
+
+// A scratch folder that becomes the working directory while it lives.
+class ScratchDir
+{
+public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::string& path() const { return m_path; }
+    // Writes the record file (or any file) in the folder.
+    void write(const std::string& name, const std::string& bytes) const;
+    void copyLogo() const;
+
+private:
+    std::string m_path;
+    std::string m_previous;
+};
+
+std::string readFile(const std::string& path);
+
+// Forgets the record file and the current record, as at program start.
+void resetRecordState();
+
+// Builds the real main window in the working directory. The record file must
+// be there, or the caller must catch the message box.
+MiFrame* buildFrame();
+// Destroys a frame and lets the toolkit finish deleting it.
+void destroyFrame(MiFrame* frame);
+// Lets pending events and deletions run.
+void settle();
+
+template <class T>
+T* control(wxWindow* frame, const char* name)
+{
+    wxWindow* w = wxWindow::FindWindowByName(name, frame);
+    return dynamic_cast<T*>(w);
+}
+
+// Sends a command event through the frame's event table, as a click would.
+void command(wxWindow* frame, wxEventType type, int id);
+inline void click(wxWindow* frame, int id) { command(frame, wxEVT_BUTTON, id); }
+
+std::string utf8(const wxString& s);
+
+// The awkward record files of the bad-input table that are small enough to
+// walk record by record: (name, bytes).
+std::vector<std::pair<std::string, std::string>> awkwardRecordFiles();
+
+// A window on a record file, with the usual steps of a session.
+class SearchWindow
+{
+public:
+    explicit SearchWindow(const std::string& records);
+    ~SearchWindow();
+    MiFrame* frame() const { return m_frame; }
+    void type(const wxString& key);
+    void buscar() { click(m_frame, 1030); }
+    void siguiente() { click(m_frame, 1031); }
+    wxString box() const;
+    wxString count() const;
+    wxString coords() const;
+    // The text of the value label of field k.
+    wxString value(int k) const;
+    const ScratchDir& dir() const { return m_dir; }
+
+private:
+    ScratchDir m_dir;
+    MiFrame* m_frame = nullptr;
+};
+
+#endif

@@ -1,0 +1,159 @@
+// The block scan against a plain line-by-line reading, on random record files
+// and on the awkward ones: same counts, same records, same file positions.
+#include "support.h"
+#include "reference.h"
+
+#include <random>
+
+namespace
+{
+
+std::string randomFile(std::mt19937& rng, size_t bytes)
+{
+    // few letters, many separators and line ends, the odd NUL and two-byte
+    // letter, so that keys meet field and piece borders often
+    // (nullptr stands for a NUL byte)
+    static const char* const pieces[] = { "A", "B", "C", "AB", ":", ":", ":", "\n", ",", " ",
+                                          "\xC3\x91", nullptr };
+    std::uniform_int_distribution<int> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> lineKind(0, 9);
+    std::string out;
+    while ( out.size() < bytes )
+    {
+        const int kind = lineKind(rng);
+        if ( kind < 6 )
+        {
+            // a record-like line
+            out += "C:P:";
+            std::uniform_int_distribution<int> len(0, 8);
+            for ( int i = len(rng); i > 0; --i )
+                out += pieces[pick(rng) % 4];
+            out += ":1,5:-2,5:3:4:5:6\n";
+        }
+        else
+        {
+            // noise of any length, up to several pieces of a long line
+            std::uniform_int_distribution<int> len(0, kind == 9 ? 1500 : 120);
+            for ( int i = len(rng); i > 0; --i )
+            {
+                const char* p = pieces[pick(rng)];
+                if ( p )
+                    out += p;
+                else
+                    out += '\0';
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> keysFor(std::mt19937& rng, const std::string& file)
+{
+    std::vector<std::string> keys = { "", "A", "AB", "BA", "ABC", "\xC3", "\xC3\x91", ":", "A:B",
+                                      "\n", "ZZZ" };
+    std::uniform_int_distribution<size_t> at(0, file.empty() ? 0 : file.size() - 1);
+    std::uniform_int_distribution<int> len(1, 6);
+    for ( int i = 0; i < 6 && !file.empty(); ++i )
+    {
+        std::string key = file.substr(at(rng), len(rng));
+        key = key.c_str();  // a key ends at a NUL
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+reference::Record currentRecord()
+{
+    reference::Record fields;
+    for ( int k = 0; k < 9; ++k )
+        fields.push_back(recordField(k));
+    return fields;
+}
+
+// Compares a "Buscar" (count, then the first match) and the walk of every
+// following "Siguiente" on one file and key.
+void compare(const std::string& path, const std::string& key)
+{
+    SCOPED_TRACE("key \"" + key + "\"");
+    FILE* ref = std::fopen(path.c_str(), "r");
+    ASSERT_NE(ref, nullptr);
+    fichero = std::fopen(path.c_str(), "r");
+    ASSERT_NE(fichero, nullptr);
+
+    ASSERT_EQ(scanCount(key.c_str()), reference::count(ref, key.c_str()));
+    recordRewind();
+    std::rewind(ref);
+
+    for ( int step = 0;; ++step )
+    {
+        reference::Record expected;
+        const bool want = reference::next(ref, key.c_str(), &expected);
+        const bool got = scanNext(key.c_str());
+        ASSERT_EQ(got, want) << "step " << step;
+        ASSERT_EQ(std::ftell(fichero), std::ftell(ref)) << "step " << step;
+        if ( !want )
+            break;
+        ASSERT_EQ(currentRecord(), expected) << "step " << step;
+    }
+    // at the end both stay at the end
+    reference::Record none;
+    EXPECT_FALSE(reference::next(ref, key.c_str(), &none));
+    EXPECT_FALSE(scanNext(key.c_str()));
+
+    std::fclose(ref);
+    recordClose();
+}
+
+TEST(Differential, RandomRecordFiles)
+{
+    ScratchDir dir;
+    std::mt19937 rng(20261222);
+    // small files, and files that span several of the scan's blocks
+    const size_t sizes[] = { 0, 1, 50, 400, 3000, 20000, 70000, 300000, 700000, 1200000 };
+    int n = 0;
+    for ( size_t size : sizes )
+    {
+        for ( int copy = 0; copy < (size < 100000 ? 12 : 2); ++copy )
+        {
+            const std::string bytes = randomFile(rng, size);
+            const std::string name = "random" + std::to_string(n++) + ".txt";
+            dir.write(name, bytes);
+            const std::string path = dir.path() + "/" + name;
+            SCOPED_TRACE(path);
+            for ( const std::string& key : keysFor(rng, bytes) )
+                compare(path, key);
+        }
+    }
+}
+
+TEST(Differential, LongLinesAcrossBlockBorders)
+{
+    // lines whose pieces straddle the scan's block size at every offset
+    ScratchDir dir;
+    for ( size_t shift = 0; shift < 400; shift += 37 )
+    {
+        std::string bytes(256 * 1024 - 500 + shift, 'x');
+        for ( size_t i = 100; i < bytes.size(); i += 160 )
+            bytes[i] = '\n';
+        bytes += "C:P:AB" + std::string(300, 'A') + ":1:2:3:4:5:6\n";
+        bytes += "C:P:AB:1:2:3:4:5:" + std::string(1000, 'B') + "C:P:AB:1:2:3:4:5:6\n";
+        dir.write("long.txt", bytes);
+        SCOPED_TRACE(shift);
+        for ( const char* key : { "", "A", "AB", "B" } )
+            compare(dir.path() + "/long.txt", key);
+    }
+}
+
+TEST(Differential, AwkwardRecordFiles)
+{
+    ScratchDir dir;
+    for ( const auto& [name, bytes] : awkwardRecordFiles() )
+    {
+        SCOPED_TRACE(name);
+        dir.write("awkward.txt", bytes);
+        for ( const char* key : { "", "A", "MADRID", "DIZ", "X", "XXXXXXXXXX", "SEGUNDA", "9" } )
+            compare(dir.path() + "/awkward.txt", key);
+    }
+}
+
+} // anonymous namespace
