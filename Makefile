@@ -30,3 +30,10 @@ deps-test:
 .PHONY: data
 data:
 	tools/make_data.sh
+
+# Search speed against grep; BENCH_ARGS=--huge adds 10,000,000 records.
+.PHONY: bench
+bench: deps-test
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTESVILO_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target bench_search
+	tools/with-xvfb build-bench/bench/bench_search data $(BENCH_ARGS)
