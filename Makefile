@@ -3,9 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev
-TEST_PACKAGES = $(RUN_PACKAGES) xvfb xauth xdotool xclip libgtest-dev python3
+TEST_PACKAGES = $(RUN_PACKAGES) xvfb xauth xdotool xclip libgtest-dev python3 \
+  clang libclang-rt-14-dev clang-tidy cppcheck valgrind
 
-.PHONY: run test build deps-run deps-test
+.PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind data bench
 
 run: deps-run build
 	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
@@ -14,11 +15,15 @@ run: deps-run build
 	fi
 	cd data && ../$(BUILD)/tesvilo
 
+# Every test: the plain suite, lint, the suite under the sanitizers, a
+# bounded fuzz run and valgrind on the program's start, search and quit.
 test: deps-test build
 	tools/with-xvfb ctest --test-dir $(BUILD) --output-on-failure --timeout 600
+	$(MAKE) --no-print-directory lint test-sanitize valgrind
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps-run:
@@ -27,12 +32,46 @@ deps-run:
 deps-test:
 	@tools/install-deps $(TEST_PACKAGES)
 
-.PHONY: data
+# clang-tidy with the checks of .clang-tidy, and cppcheck, on src/.
+lint: build
+	clang-tidy -p $(BUILD) --quiet src/main.cpp
+	cppcheck --enable=warning,performance,portability,style --library=wxwidgets --std=c++17 \
+	  --inline-suppr --error-exitcode=1 --quiet -I src src/
+
+# The whole suite, end-to-end tests included, built with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer; the first error stops it.
+SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+test-sanitize:
+	CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESVILO_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	$(SAN_ENV) tools/with-xvfb ctest --test-dir build-asan --output-on-failure --timeout 900
+
+# libFuzzer on the record file and the key: FUZZ_SECONDS=N (default 600).
+# New inputs gather in build-fuzz/corpus; a crash leaves its input in
+# build-fuzz/ and fails: add it to tests/fuzz_corpus/ once mended.
+FUZZ_SECONDS ?= 600
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTESVILO_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_records
+	mkdir -p build-fuzz/corpus
+	build-fuzz/fuzz_records -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -timeout=10 \
+	  -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz_corpus
+
+# valgrind's memcheck on the built program while a user starts it, searches
+# and quits; any error that arises in our code fails.
+valgrind: build
+	TESVILO_SLOW=20 TESVILO_WRAPPER="valgrind --tool=memcheck --leak-check=no --xml=yes \
+	  --xml-file=$(CURDIR)/$(BUILD)/valgrind.xml" tools/with-xvfb python3 tests/e2e.py \
+	  $(BUILD)/tesvilo data EndToEnd.test_buscar_upper_cases_the_key_and_shows_copyable_coordinates
+	python3 tools/valgrind_ours.py $(BUILD)/valgrind.xml $(BUILD)/tesvilo
+
 data:
 	tools/make_data.sh
 
 # Search speed against grep; BENCH_ARGS=--huge adds 10,000,000 records.
-.PHONY: bench
 bench: deps-test
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTESVILO_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target bench_search

@@ -64,7 +64,8 @@ void recordClose()
 {
     if ( fichero )
     {
-        std::fclose(fichero);
+        // nothing was written, so there is nothing a failed close could lose
+        (void)std::fclose(fichero);
         // a second quit must not close a closed stream
         fichero = nullptr;
     }
@@ -85,8 +86,8 @@ namespace
 
 // A scan reads small blocks at first, so that a "Siguiente" whose match is
 // near reads little, and doubles them up to the largest as it goes on.
-constexpr size_t kFirstBlock = 4 * 1024;
-constexpr size_t kBlock = 256 * 1024;
+constexpr size_t kFirstBlock = size_t(4) * 1024;
+constexpr size_t kBlock = size_t(256) * 1024;
 constexpr size_t kNone = static_cast<size_t>(-1);
 
 // Whether the piece [s, e) is a record whose town field holds the key. The
@@ -147,7 +148,8 @@ public:
         std::memcpy(VARI, m_buf.data() + m_start, n);
         VARI[n] = '\0';
         recordSplit();
-        std::fseek(m_file, m_base + static_cast<long>(m_end), SEEK_SET);
+        // a seek to a place already read cannot fail on a file
+        (void)std::fseek(m_file, m_base + static_cast<long>(m_end), SEEK_SET);
     }
 
 private:

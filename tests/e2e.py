@@ -62,10 +62,15 @@ def click(window, x, y):
     xdo("mousemove", "--window", window, str(x), str(y + MENU_BAR), "click", "1")
 
 
-def clipboard():
-    got = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                         text=True, timeout=10)
-    return got.stdout
+def clipboard(timeout=5):
+    """The clipboard's text, once the program serves it."""
+    deadline = time.monotonic() + timeout * SLOW
+    while True:
+        got = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                             text=True, timeout=10 * SLOW)
+        if got.stdout or time.monotonic() > deadline:
+            return got.stdout
+        time.sleep(0.2)
 
 
 class Program:
@@ -159,8 +164,8 @@ class EndToEnd(unittest.TestCase):
 
 if __name__ == "__main__":
     if len(sys.argv) < 3 or not os.environ.get("DISPLAY"):
-        sys.exit("usage: e2e.py PROGRAM DATA_DIR, with DISPLAY set (make test does it)")
+        sys.exit("usage: e2e.py PROGRAM DATA_DIR [TEST...], with DISPLAY set (make test does it)")
     PROGRAM = os.path.abspath(sys.argv[1])
     DATA = os.path.abspath(sys.argv[2])
     SLOW = int(os.environ.get("TESVILO_SLOW", "1"))
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
