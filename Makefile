@@ -3,10 +3,12 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev
-TEST_PACKAGES = $(RUN_PACKAGES) xvfb xauth xdotool xclip libgtest-dev python3 \
-  clang libclang-rt-14-dev clang-tidy cppcheck valgrind
+PACKAGE_PACKAGES = $(RUN_PACKAGES) python3 dpkg-dev file gzip
+TEST_PACKAGES = $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip libgtest-dev \
+  clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream
 
-.PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind data bench
+.PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
+  package-check data bench
 
 run: deps-run build
 	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
@@ -15,11 +17,12 @@ run: deps-run build
 	fi
 	cd data && ../$(BUILD)/tesvilo
 
-# Every test: the plain suite, lint, the suite under the sanitizers, a
-# bounded fuzz run and valgrind on the program's start, search and quit.
+# Every test: the plain suite, lint, the suite under the sanitizers,
+# valgrind on the program's start, search and quit, the Debian package, and
+# a bounded fuzz run.
 test: deps-test build
 	tools/with-xvfb ctest --test-dir $(BUILD) --output-on-failure --timeout 600
-	$(MAKE) --no-print-directory lint test-sanitize valgrind
+	$(MAKE) --no-print-directory lint test-sanitize valgrind package-check
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 build:
@@ -67,6 +70,18 @@ valgrind: build
 	  --xml-file=$(CURDIR)/$(BUILD)/valgrind.xml" tools/with-xvfb python3 tests/e2e.py \
 	  $(BUILD)/tesvilo data EndToEnd.test_buscar_upper_cases_the_key_and_shows_copyable_coordinates
 	python3 tools/valgrind_ours.py $(BUILD)/valgrind.xml $(BUILD)/tesvilo
+
+# The Debian package, for /usr: build-pkg/tesvilo_VERSION_ARCH.deb
+package:
+	@tools/install-deps $(PACKAGE_PACKAGES)
+	cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+	cmake --build build-pkg -j $(JOBS)
+	cd build-pkg && cpack
+
+# Validates the menu entry and AppStream data, and installs, starts and
+# removes the package (as root or with password-less sudo only).
+package-check: package
+	tools/with-xvfb python3 tests/package_check.py build-pkg
 
 data:
 	tools/make_data.sh

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the project's pictures: the window's logo (data/logo.png, 96 x 60,
 clear of the title at x 99 and of the first caption row at y 64) and the
-application icon in the sizes a desktop menu uses (build/icons/NxN.png, or the
-folder given with --icons).
+application icon in the sizes a desktop menu uses (NxN.png in the folder
+given with --icons; the build makes them).
 
 A map pin in the colours of Spain's flag beside three lines of a list: a place
 looked up. Standard library only; every pixel is supersampled for smooth edges.
@@ -122,11 +122,15 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     root = Path(__file__).resolve().parent.parent
-    parser.add_argument("--logo", type=Path, default=root / "data" / "logo.png")
+    parser.add_argument("--logo", type=Path, default=None,
+                        help="where to write the logo (data/logo.png when nothing is asked)")
     parser.add_argument("--icons", type=Path, default=None,
-                        help="folder for the icon sizes (not written unless given)")
+                        help="folder for the icon sizes")
     args = parser.parse_args()
-    args.logo.write_bytes(logo())
+    if args.logo is None and args.icons is None:
+        args.logo = root / "data" / "logo.png"
+    if args.logo:
+        args.logo.write_bytes(logo())
     if args.icons:
         args.icons.mkdir(parents=True, exist_ok=True)
         for size in ICON_SIZES:

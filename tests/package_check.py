@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Checks the Debian package that `make package` built in BUILD_DIR:
+
+- the menu entry and the AppStream data pass their validators;
+- the package installs with apt-get, lists exactly the expected files, and
+  the installed program, started as the menu entry starts it (its Exec= line
+  in its Path=), shows its window on the record file that ships with it;
+- it removes cleanly.
+
+The install steps change the system, so they run only as root (as in CI) or
+with password-less sudo, and never where a tesvilo package is installed
+already.  Usage: package_check.py BUILD_DIR (with DISPLAY set)."""
+
+import configparser
+import glob
+import os
+import shlex
+import subprocess
+import sys
+import time
+
+APP_ID = "org.example.Tesvilo"
+EXPECTED = {
+    "/usr/bin/tesvilo",
+    "/usr/share/tesvilo/tesvilo0.txt",
+    "/usr/share/tesvilo/logo.png",
+    f"/usr/share/applications/{APP_ID}.desktop",
+    f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
+    "/usr/share/man/man1/tesvilo.1.gz",
+    "/usr/share/doc/tesvilo/copyright",
+} | {f"/usr/share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 24, 32, 48, 64, 128, 256)}
+
+
+def run(*cmd, **kwargs):
+    print("+", " ".join(cmd), flush=True)
+    return subprocess.run(cmd, check=True, **kwargs)
+
+
+def installed(package):
+    got = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True,
+                         text=True)
+    return "install ok installed" in got.stdout
+
+
+def find_window(name, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        got = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+                             capture_output=True, text=True)
+        if got.stdout.split():
+            return got.stdout.split()[-1]
+        time.sleep(0.1)
+    return None
+
+
+def start_from_menu_entry():
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(f"/usr/share/applications/{APP_ID}.desktop", encoding="utf-8")
+    section = entry["Desktop Entry"]
+    # field codes such as %f do not occur, but a launcher would drop them
+    command = [w for w in shlex.split(section["Exec"]) if not w.startswith("%")]
+    print(f"starting {command} in {section['Path']}", flush=True)
+    program = subprocess.Popen(command, cwd=section["Path"], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+    try:
+        window = find_window("Tesvilo", 20)
+        assert window, "the installed program showed no window"
+        assert not find_window(r"TALMIR \.\.Tesvilo", 0.5), "it did not find its record file"
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        subprocess.run(["xdotool", "key", "alt+F4"], check=True)
+        out, _ = program.communicate(timeout=20)
+        assert program.returncode == 0, f"exit status {program.returncode}: {out}"
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def main(build):
+    run("desktop-file-validate", os.path.join(build, f"{APP_ID}.desktop"))
+    run("appstreamcli", "validate", "--no-net", os.path.join(build, f"{APP_ID}.metainfo.xml"))
+
+    debs = glob.glob(os.path.join(build, "tesvilo_*.deb"))
+    assert len(debs) == 1, f"expected one package in {build}, found {debs}"
+    deb = os.path.abspath(debs[0])
+
+    if os.geteuid() == 0:
+        sudo = []
+    elif subprocess.run(["sudo", "-n", "true"], capture_output=True).returncode == 0:
+        sudo = ["sudo", "-n"]
+    else:
+        print("package check: install steps skipped (they need root or password-less sudo)")
+        return 0
+    if installed("tesvilo"):
+        print("package check: install steps skipped (a tesvilo package is installed already)")
+        return 0
+
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    run(*sudo, "apt-get", "install", "-y", "-qq", "--no-install-recommends", deb, env=env)
+    try:
+        listed = subprocess.run(["dpkg", "-L", "tesvilo"], check=True, capture_output=True,
+                                text=True).stdout.split("\n")
+        files = {p for p in listed if p and os.path.isfile(p)}
+        assert files == EXPECTED, (f"missing {sorted(EXPECTED - files)}, "
+                                   f"unexpected {sorted(files - EXPECTED)}")
+        start_from_menu_entry()
+    finally:
+        run(*sudo, "apt-get", "purge", "-y", "-qq", "tesvilo", env=env)
+    assert not installed("tesvilo"), "the package is still installed"
+    left = sorted(p for p in EXPECTED if os.path.exists(p))
+    assert not left, f"left behind: {left}"
+    assert not os.path.exists("/usr/share/tesvilo"), "left behind: /usr/share/tesvilo"
+    print("package check: installed, listed, started from its menu entry and removed")
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2 or not os.environ.get("DISPLAY"):
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1]))
