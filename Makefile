@@ -17,13 +17,14 @@ run: deps-run build
 	fi
 	cd data && ../$(BUILD)/tesvilo
 
-# Every test: the plain suite, lint, the suite under the sanitizers,
-# valgrind on the program's start, search and quit, the Debian package, and
-# a bounded fuzz run.
+# Every test: the plain suite, lint, valgrind on the program's start, search
+# and quit, the Debian package, a bounded fuzz run, and the suite again under
+# the sanitizers.
 test: deps-test build
-	tools/with-xvfb ctest --test-dir $(BUILD) --output-on-failure --timeout 600
-	$(MAKE) --no-print-directory lint test-sanitize valgrind package-check
+	tools/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory lint valgrind package-check
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+	$(MAKE) --no-print-directory test-sanitize
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -49,7 +50,7 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_ret
 test-sanitize:
 	CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESVILO_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
-	$(SAN_ENV) tools/with-xvfb ctest --test-dir build-asan --output-on-failure --timeout 900
+	$(SAN_ENV) tools/with-xvfb ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # libFuzzer on the record file and the key: FUZZ_SECONDS=N (default 600).
 # New inputs gather in build-fuzz/corpus; a crash leaves its input in

@@ -137,6 +137,7 @@ TEST_F(WindowTest, ColoursAndReadOnlyBoxes)
     auto* search = control<wxTextCtrl>(frame, "ID_TEXTCTRL2");
     EXPECT_TRUE(search->IsEditable());
     EXPECT_FALSE(search->HasFlag(wxTE_PROCESS_ENTER)) << "Enter must start nothing";
+    EXPECT_EQ(frame->GetDefaultItem(), nullptr) << "no default button for Enter";
 }
 
 TEST_F(WindowTest, FrameHasAFixedSize)
