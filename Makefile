@@ -2,9 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev
-PACKAGE_PACKAGES = $(RUN_PACKAGES) python3 dpkg-dev file gzip
-TEST_PACKAGES = $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip libgtest-dev \
+RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev python3 gzip
+PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
+TEST_PACKAGES = $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip libgtest-dev \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream
 
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
