@@ -28,8 +28,9 @@ const SplitCase kSplits[] = {
     { "", false, {} },
     { "\n", false, {} },
     { "no colons at all\n", false, {} },
-    { std::string(190, 'x') + ":1:2:3:4:5:6:7:8", true,
-      { std::string(190, 'x'), "1", "2", "3", "4", "5", "6", "7", "8" } },
+    // the longest line a read returns: 199 bytes
+    { std::string(183, 'x') + ":1:2:3:4:5:6:7:8", true,
+      { std::string(183, 'x'), "1", "2", "3", "4", "5", "6", "7", "8" } },
 };
 
 TEST(Split, TurnsTheFirstEightColonsIntoFields)
