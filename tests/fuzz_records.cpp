@@ -14,21 +14,13 @@
 namespace
 {
 
-void check(bool ok, const char* what)
-{
-    if ( !ok )
-    {
-        std::fprintf(stderr, "fuzz_records: %s differs from the line-by-line reading\n", what);
-        std::abort();
-    }
-}
-
 // A stream of its own on the file, with its own position.
 FILE* openCopy(int fd)
 {
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     FILE* f = std::fopen(path.c_str(), "r");
-    check(f != nullptr, "opening");
+    if ( !f )
+        std::abort();
     return f;
 }
 
@@ -58,26 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FILE* ref = openCopy(fd);
     fichero = openCopy(fd);
-    recordRewind();
-    std::rewind(ref);
-
-    check(scanCount(mypoblacion) == reference::count(ref, mypoblacion), "the count");
-    recordRewind();
-    std::rewind(ref);
-    for ( int step = 0; step < 10000; ++step )
-    {
-        reference::Record expected;
-        const bool want = reference::next(ref, mypoblacion, &expected);
-        check(scanNext(mypoblacion) == want, "a match");
-        check(std::ftell(fichero) == std::ftell(ref), "the file position");
-        if ( !want )
-            break;
+    const std::string difference = reference::firstDifference(ref, mypoblacion, [] {
         for ( int k = 0; k < 9; ++k )
-        {
-            check(expected[k] == recordField(k), "a field");
             (void)fieldText(recordField(k));
-        }
         (void)coordText(",");
+    });
+    if ( !difference.empty() )
+    {
+        std::fprintf(stderr, "fuzz_records: %s, against the line-by-line reading\n",
+                     difference.c_str());
+        std::abort();
     }
     (void)upperKey(wxString::FromUTF8(mypoblacion));
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ int64_t count(FILE* f, const char* key);
 
 // Reads to the next matching record; fills its fields on success.
 bool next(FILE* f, const char* key, Record* fields);
+
+// Runs a "Buscar" (count, then the first match) and every following
+// "Siguiente" both with the program's scan on fichero and with the plain
+// reading on ref, each from the start of its stream, up to the end and one
+// step past it. Returns the first difference in count, match, file position
+// or record, or an empty string. onMatch runs at each match the two share.
+std::string firstDifference(FILE* ref, const char* key,
+                            const std::function<void()>& onMatch = {});
 
 } // namespace reference
 

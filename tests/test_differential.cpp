@@ -62,16 +62,8 @@ std::vector<std::string> keysFor(std::mt19937& rng, const std::string& file)
     return keys;
 }
 
-reference::Record currentRecord()
-{
-    reference::Record fields;
-    for ( int k = 0; k < 9; ++k )
-        fields.push_back(recordField(k));
-    return fields;
-}
-
-// Compares a "Buscar" (count, then the first match) and the walk of every
-// following "Siguiente" on one file and key.
+// Compares a "Buscar" and the walk of every following "Siguiente" on one
+// file and key.
 void compare(const std::string& path, const std::string& key)
 {
     SCOPED_TRACE("key \"" + key + "\"");
@@ -79,27 +71,7 @@ void compare(const std::string& path, const std::string& key)
     ASSERT_NE(ref, nullptr);
     fichero = std::fopen(path.c_str(), "r");
     ASSERT_NE(fichero, nullptr);
-
-    ASSERT_EQ(scanCount(key.c_str()), reference::count(ref, key.c_str()));
-    recordRewind();
-    std::rewind(ref);
-
-    for ( int step = 0;; ++step )
-    {
-        reference::Record expected;
-        const bool want = reference::next(ref, key.c_str(), &expected);
-        const bool got = scanNext(key.c_str());
-        ASSERT_EQ(got, want) << "step " << step;
-        ASSERT_EQ(std::ftell(fichero), std::ftell(ref)) << "step " << step;
-        if ( !want )
-            break;
-        ASSERT_EQ(currentRecord(), expected) << "step " << step;
-    }
-    // at the end both stay at the end
-    reference::Record none;
-    EXPECT_FALSE(reference::next(ref, key.c_str(), &none));
-    EXPECT_FALSE(scanNext(key.c_str()));
-
+    EXPECT_EQ(reference::firstDifference(ref, key.c_str()), "");
     std::fclose(ref);
     recordClose();
 }
