@@ -2,13 +2,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev python3 gzip
+RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev librsvg2-bin python3 gzip
 PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
-TEST_PACKAGES = $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip libgtest-dev \
+TEST_PACKAGES = $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip imagemagick libgtest-dev \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream
+BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
-  package-check data bench
+  package-check data images bench check
 
 run: deps-run build
 	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
@@ -17,14 +18,17 @@ run: deps-run build
 	fi
 	cd data && ../$(BUILD)/tesvilo
 
-# Every test: the plain suite, lint, valgrind on the program's start, search
-# and quit, the Debian package, a bounded fuzz run, and the suite again under
-# the sanitizers.
-test: deps-test build
-	tools/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# Every test: the plain suite (make check), lint, valgrind on the program's
+# start, search and quit, the Debian package, a bounded fuzz run, and the
+# suite again under the sanitizers.
+test: check
 	$(MAKE) --no-print-directory lint valgrind package-check
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 	$(MAKE) --no-print-directory test-sanitize
+
+# The quick loop: the in-process, end-to-end and data tests only.
+check: deps-test build
+	tools/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -87,8 +91,14 @@ package-check: package
 data:
 	tools/make_data.sh
 
+# The window's logo, from its SVG source.
+images:
+	@tools/install-deps librsvg2-bin
+	rsvg-convert -w 96 -h 60 -o data/logo.png data/logo.svg
+
 # Search speed against grep; BENCH_ARGS=--huge adds 10,000,000 records.
-bench: deps-test
+bench:
+	@tools/install-deps $(BENCH_PACKAGES)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTESVILO_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target bench_search
 	tools/with-xvfb build-bench/bench/bench_search data $(BENCH_ARGS)

@@ -1,26 +1,29 @@
 // Times "Buscar" (count, then the first match) and a "Siguiente" walk on the
-// real window, and `grep -c KEY FILE` on the same file in the same run.
+// real window, and in the same run, on the same file: `grep -c KEY FILE`,
+// `rg -c KEY FILE`, and one plain read() pass over the file that does no work
+// (the copy floor: two of them are as fast as two passes can be).
 //
 //   bench_search DATA_DIR [--huge]
 //
-// Files: the shipped record file, and generated files of 100,000 and
-// 1,000,000 records (10,000,000 with --huge). Keys: a rare one, a common one
-// and the empty key. Every timing is the median of several runs with the
-// page cache warm.
+// Files: the shipped record file; 100,000 and 1,000,000 records made from it
+// (10,000,000 more with --huge); 1,000,000 lines whose towns all begin with
+// "PUEBLO " (10,000,000 with --huge); and one line of 16 MB without a line
+// end. Every timing is the median of several runs with the page cache warm.
 #include "main.h"
 
 #include <wx/evtloop.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <spawn.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +88,27 @@ void generate(const std::string& shipped, const std::string& path, long records)
     std::fclose(out);
 }
 
+// Towns that all begin alike, the worst case for a filter on the key's first
+// bytes: "PUEBLO 0" to "PUEBLO <records - 1>".
+void generatePueblos(const std::string& path, long records)
+{
+    FILE* out = std::fopen(path.c_str(), "w");
+    for ( long i = 0; i < records; ++i )
+        std::fprintf(out, "Castilla-La Mancha:Toledo:PUEBLO %ld:39,86:-4,02:529:%ld::\n", i,
+                     1000 + i % 5000);
+    std::fclose(out);
+}
+
+// One line of 16 MB without a line end: 84,000 pieces of 199 bytes.
+void generateLongLine(const std::string& path)
+{
+    const std::string unit = "C:P:LARGA:1:2:3:4:5:6:";
+    std::string all;
+    while ( all.size() < 16u << 20 )
+        all += unit;
+    std::ofstream(path, std::ios::binary) << all;
+}
+
 void click(wxWindow* frame, int id)
 {
     wxCommandEvent event(wxEVT_BUTTON, id);
@@ -104,43 +128,61 @@ struct Row
     wxString count;
     double buscar;
     double grep;
+    double rg;
+    double floor;
     double walkStep;
     int walked;
 };
 
-double grepTime(const std::string& key, const std::string& path, int runs)
+// A command's time with its output written to a file: sent to /dev/null,
+// GNU grep stops at the first match. posix_spawn spares the copy of this
+// process that system() would make.
+double commandTime(const std::vector<std::string>& argv, const std::string& out, int runs)
 {
-    // grep's output goes to a file, not to /dev/null: there GNU grep stops
-    // at the first match. posix_spawn spares the copy of this process that
-    // system() would make.
-    const std::string out = path + ".count";
-    const char* const args[] = { "grep", "-c", "--", key.c_str(), path.c_str(), nullptr };
+    std::vector<char*> args;
+    for ( const std::string& a : argv )
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     return median(runs, [&] {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
-        if ( posix_spawnp(&pid, "grep", &actions, nullptr, const_cast<char* const*>(args), environ) == 0 )
+        if ( posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0 )
             waitpid(pid, nullptr, 0);
         posix_spawn_file_actions_destroy(&actions);
     });
 }
 
+// One read() pass over the file in blocks of the scan's largest size.
+double copyFloor(const std::string& path, int runs)
+{
+    std::vector<char> buf(256 * 1024);
+    return median(runs, [&] {
+        const int fd = open(path.c_str(), O_RDONLY);
+        while ( read(fd, buf.data(), buf.size()) > 0 )
+        {
+        }
+        close(fd);
+    });
+}
+
 Row measure(const std::string& dir, const std::string& name, const std::string& key)
 {
+    const std::string path = dir + "/tesvilo0.txt";
     struct stat st{};
-    stat((dir + "/tesvilo0.txt").c_str(), &st);
+    stat(path.c_str(), &st);
     const double mb = st.st_size / 1e6;
     const int runs = mb > 500 ? 3 : mb > 50 ? 7 : 21;
 
     if ( chdir(dir.c_str()) != 0 )
         std::perror(dir.c_str());
     std::memset(VARI, 0, sizeof VARI);
-    recordClose();
+    cerrar();
     auto* frame = new MiFrame(nullptr, wxID_ANY);
     auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL2", frame));
 
-    Row row{ name, key.empty() ? "(empty)" : key, mb, {}, 0, 0, 0, 0 };
+    Row row{ name, key.empty() ? "(empty)" : key, mb, {}, 0, 0, 0, 0, 0, 0 };
     row.buscar = median(runs, [&] {
         box->SetValue(wxString::FromUTF8(key));
         click(frame, 1030);
@@ -160,26 +202,31 @@ Row measure(const std::string& dir, const std::string& name, const std::string& 
     }
     row.walkStep = row.walked ? seconds(Clock::now() - start) / row.walked : 0;
 
-    row.grep = grepTime(key, dir + "/tesvilo0.txt", runs);
+    const std::string out = path + ".count";
+    row.grep = commandTime({ "grep", "-c", "--", key, path }, out, runs);
+    row.rg = commandTime({ "rg", "-c", "--", key, path }, out, runs);
+    row.floor = copyFloor(path, runs);
     frame->Destroy();
     wxTheApp->ProcessIdle();
-    recordClose();
+    cerrar();
     return row;
 }
 
 void print(const std::vector<Row>& rows)
 {
-    std::printf("\n%-10s %-20s %8s %9s %10s %9s %10s %8s %12s\n", "file", "key", "MB", "matches",
-                "Buscar ms", "MB/s", "grep ms", "ratio", "Siguiente us");
+    std::printf("\n%-10s %-15s %7s %9s %9s %8s %8s %8s %7s %7s %8s %10s\n", "file", "key", "MB",
+                "matches", "Buscar ms", "grep ms", "rg ms", "copy ms", "x grep", "x rg",
+                "x 2copy", "Sig. us");
     for ( const Row& r : rows )
     {
-        // Buscar reads the file twice; MB/s is per byte of the file
-        std::printf("%-10s %-20s %8.1f %9s %10.2f %9.0f %10.2f %8.2f %12.1f\n", r.file.c_str(),
-                    r.key.c_str(), r.mb, r.count.utf8_string().c_str(), r.buscar * 1e3,
-                    r.mb / r.buscar, r.grep * 1e3, r.buscar / r.grep, r.walkStep * 1e6);
+        std::printf("%-10s %-15s %7.1f %9s %9.2f %8.2f %8.2f %8.2f %7.2f %7.2f %8.2f %10.1f\n",
+                    r.file.c_str(), r.key.c_str(), r.mb, r.count.utf8_string().c_str(),
+                    r.buscar * 1e3, r.grep * 1e3, r.rg * 1e3, r.floor * 1e3, r.buscar / r.grep,
+                    r.buscar / r.rg, r.buscar / (2 * r.floor), r.walkStep * 1e6);
     }
-    std::printf("\nratio: one two-pass Buscar over one grep -c pass of the same file.\n"
-                "Siguiente us: the mean step of a walk of up to 1000 matches.\n");
+    std::printf("\nx grep, x rg: one two-pass Buscar over one pass of grep -c or rg -c on the same"
+                " file.\nx 2copy: one Buscar over two plain read() passes of the file (copy ms is"
+                " one).\nSig. us: the mean step of a walk of up to 1000 matches.\n");
 }
 
 } // anonymous namespace
@@ -204,14 +251,29 @@ int main(int argc, char** argv)
     const std::string work = mkdtemp(tmpl);
     const std::string shipped = readAll(data + "/tesvilo0.txt");
 
+    enum Kind { Shipped, Towns, Pueblos, LongLine };
     struct File
     {
         std::string name;
+        Kind kind;
         long records;
+        std::vector<std::string> keys;
     };
-    std::vector<File> files = { { "shipped", 0 }, { "100k", 100000 }, { "1M", 1000000 } };
+    // TORREZNAL: no shipped town, one in 100,000 generated ones; ZZZZZ: none
+    const std::vector<std::string> townKeys = { "TORREZNAL", "SAN", "ZZZZZ", "" };
+    const std::vector<std::string> puebloKeys = { "PUEBLO 999999", "PUEBLO X" };
+    std::vector<File> files = {
+        { "shipped", Shipped, 0, townKeys },
+        { "100k", Towns, 100000, townKeys },
+        { "1M", Towns, 1000000, townKeys },
+        { "pueblo-1M", Pueblos, 1000000, puebloKeys },
+        { "16MB-line", LongLine, 0, { "LARGA", "" } },
+    };
     if ( huge )
-        files.push_back({ "10M", 10000000 });
+    {
+        files.push_back({ "10M", Towns, 10000000, townKeys });
+        files.push_back({ "pueblo-10M", Pueblos, 10000000, puebloKeys });
+    }
 
     std::vector<Row> rows;
     for ( const File& f : files )
@@ -219,14 +281,25 @@ int main(int argc, char** argv)
         const std::string dir = work + "/" + f.name;
         mkdir(dir.c_str(), 0755);
         std::ofstream(dir + "/logo.png", std::ios::binary) << readAll(data + "/logo.png");
-        if ( f.records )
-            generate(shipped, dir + "/tesvilo0.txt", f.records);
-        else
-            std::ofstream(dir + "/tesvilo0.txt", std::ios::binary) << shipped;
-        // warm the page cache for both programs
-        readAll(dir + "/tesvilo0.txt");
-        // TORREZNAL: no shipped town, one in 100,000 generated ones
-        for ( const std::string key : { "TORREZNAL", "SAN", "" } )
+        const std::string path = dir + "/tesvilo0.txt";
+        switch ( f.kind )
+        {
+            case Shipped:
+                std::ofstream(path, std::ios::binary) << shipped;
+                break;
+            case Towns:
+                generate(shipped, path, f.records);
+                break;
+            case Pueblos:
+                generatePueblos(path, f.records);
+                break;
+            case LongLine:
+                generateLongLine(path);
+                break;
+        }
+        // warm the page cache for every program
+        readAll(path);
+        for ( const std::string& key : f.keys )
             rows.push_back(measure(dir, f.name, key));
         std::fprintf(stderr, "measured %s\n", f.name.c_str());
     }
@@ -235,7 +308,7 @@ int main(int argc, char** argv)
     // the time from the "Buscar" event to the labels set, on the shipped file
     if ( chdir((work + "/shipped").c_str()) == 0 )
     {
-        recordClose();
+        cerrar();
         auto* frame = new MiFrame(nullptr, wxID_ANY);
         auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL2", frame));
         const double t = median(51, [&] {
@@ -248,9 +321,10 @@ int main(int argc, char** argv)
                         ->GetValue().utf8_string().c_str());
         frame->Destroy();
     }
-    const std::string clean = "rm -rf '" + work + "'";
-    if ( std::system(clean.c_str()) != 0 )
-        std::fprintf(stderr, "could not remove %s\n", work.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+    if ( ec )
+        std::fprintf(stderr, "could not remove %s: %s\n", work.c_str(), ec.message().c_str());
     wxEntryCleanup();
     return 0;
 }

@@ -19,7 +19,7 @@
 
 // A read places at most this many bytes of a line in VARI; a longer line is
 // returned in pieces of this size, each judged on its own.
-constexpr int kPieceMax = 199;
+constexpr int TROZO = 199;
 
 extern FILE* fichero;        // the open record file, or null
 extern char VARI[256];       // the current record, separators turned to NUL
@@ -27,33 +27,38 @@ extern int32_t Partes[10];   // start offsets of fields 1..8 in VARI
 extern char mypoblacion[100];// the search key, at most 99 bytes
 extern int32_t encontrados;  // matches counted by the last "Buscar"
 
-// Opens "tesvilo0.txt" in the working directory into fichero.
-bool recordOpen();
+// Opens "tesvilo0.txt" in the working directory into fichero. Only a regular
+// file (or a link to one) is opened; a pipe, a device or a folder counts as
+// a record file that cannot be opened.
+bool abrir();
+// Opens a regular file for reading without waiting on a pipe or a device:
+// its descriptor, or -1.
+int abrirRegular(const char* ruta);
 // Moves the record file back to its start.
-void recordRewind();
+void rebobinar();
 // Splits the line in VARI at its first eight colons; true for a record.
-bool recordSplit();
+bool partir();
 // Field k (0..8) of the record in VARI, valid after a successful split.
-const char* recordField(int k);
+const char* campo(int k);
 // Closes the record file; fichero is null afterwards.
-void recordClose();
+void cerrar();
 
 // Counts the records from the current position to the end of the file whose
 // town field holds the key. The file is left at its end.
-int32_t scanCount(const char* key);
-// Reads forward to the next record whose town field holds the key. On a match
-// the record is the current one (in VARI, split) and the file stands just
-// after it; at the end of the file it returns false.
-bool scanNext(const char* key);
+int32_t contar(const char* clave);
+// Reads forward to the next record whose town field holds the key. On a
+// match the record is the current one (in VARI, split) and the file stands
+// just after it; at the end of the file it returns false.
+bool avanzar(const char* clave);
 
 // Text of a field for display: UTF-8, with each byte that is not part of a
 // valid sequence shown as U+FFFD.
-wxString fieldText(const char* bytes);
+wxString texto(const char* bytes);
 // The coordinate text "lat,lon" of the current record, with every ',' of both
 // fields turned into '.' in VARI; sep joins the two.
-wxString coordText(const wxString& sep);
+wxString coordenadas(const wxString& sep);
 // The search key as "Buscar" writes it back: upper case, Spanish letters too.
-wxString upperKey(const wxString& text);
+wxString mayusculas(const wxString& text);
 
 // ----------------------------------------------------------------------------
 // The application and its one window
@@ -81,7 +86,14 @@ public:
 
 private:
     // Copies the search box's text, cut to 99 bytes of UTF-8, into mypoblacion.
-    void takeKey();
+    void tomarClave();
+    // Gives the count box the largest of its fonts in which the count fits.
+    void ajustarCuenta();
+    // Texts on the frame that the theme would draw too pale on its yellow
+    // take a dark colour instead.
+    void contrastar();
+    // Names the boxes for a screen reader and ties each caption to its control.
+    void nombrar();
 
     wxStaticBitmap* ID_STATICBITMAP1;
     wxStaticText* ID_STATICTEXT10;
@@ -117,6 +129,11 @@ private:
 };
 
 // The maker's information page, shown in the window and in the About box.
-extern const wchar_t kWebAddress[];
+extern const wchar_t pagina[];
+
+// The colour of the frame, and the ratio of contrast (1 to 21, as WCAG
+// reckons it) between two colours.
+extern const wxColour fondo;
+double contraste(const wxColour& a, const wxColour& b);
 
 #endif // TESVILO_MAIN_H

@@ -6,6 +6,7 @@ PROGRAM may be preceded by a wrapper (valgrind ...) through TESVILO_WRAPPER.
 """
 
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -62,6 +63,35 @@ def click(window, x, y):
     xdo("mousemove", "--window", window, str(x), str(y + MENU_BAR), "click", "1")
 
 
+def screenshot(window):
+    """The window's pixels: (width, height, rows of (r, g, b))."""
+    ppm = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], capture_output=True,
+                         check=True, timeout=30).stdout
+    # "P6", width, height, maxval, each followed by one blank, then the bytes
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+    width, height = int(header[1]), int(header[2])
+    data = ppm[header.end():]
+    rows = [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+            for y in range(height)]
+    return width, height, rows
+
+
+def luminance(rgb):
+    def channel(v):
+        s = v / 255
+        return s / 12.92 if s <= 0.04045 else ((s + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)))
+    return (lb + 0.05) / (la + 0.05)
+
+
+YELLOW = (255, 255, 176)
+
+
 def clipboard(timeout=5):
     """The clipboard's text, once the program serves it."""
     deadline = time.monotonic() + timeout * SLOW
@@ -76,7 +106,7 @@ def clipboard(timeout=5):
 class Program:
     """The program started in a folder of its own."""
 
-    def __init__(self, with_records=True, with_logo=True):
+    def __init__(self, with_records=True, with_logo=True, env=None):
         self.dir = tempfile.mkdtemp(prefix="tesvilo-e2e-")
         if with_records:
             shutil.copy(os.path.join(DATA, "tesvilo0.txt"), self.dir)
@@ -85,7 +115,7 @@ class Program:
         wrapper = shlex.split(os.environ.get("TESVILO_WRAPPER", ""))
         self.proc = subprocess.Popen(wrapper + [PROGRAM], cwd=self.dir,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     text=True)
+                                     text=True, env=dict(os.environ, **(env or {})))
 
     def finish(self, timeout=20):
         """Waits for the end; returns the exit status and the output."""
@@ -157,6 +187,51 @@ class EndToEnd(unittest.TestCase):
         lat, _, lon = coords.partition(",")
         self.assertTrue(lat and lon, coords)
         self.assertTrue(36 < float(lat) < 44 and -10 < float(lon) < 5, coords)
+        key(window, "alt+F4")
+        status, out = program.finish()
+        self.assertEqual(status, 0, out)
+
+    def test_typing_at_once_goes_into_the_search_box(self):
+        program = self.start()
+        window = self.main_window()
+        # no click first: the keyboard starts in the search box
+        xdo("windowfocus", "--sync", window)
+        xdo("type", "--delay", "50", "madrid")
+        click(window, 189, 304)  # "Buscar"
+        time.sleep(0.5 * SLOW)
+        click(window, 72, 304)
+        key(window, "ctrl+a", "ctrl+c")
+        self.assertEqual(clipboard(), "MADRID")
+        key(window, "alt+F4")
+        status, out = program.finish()
+        self.assertEqual(status, 0, out)
+
+    def test_dark_theme_text_reads_on_the_yellow(self):
+        program = self.start(env={"GTK_THEME": "Adwaita:dark"})
+        window = self.main_window()
+        xdo("windowfocus", "--sync", window)
+        xdo("type", "--delay", "50", "madrid")
+        click(window, 189, 304)  # "Buscar"
+        time.sleep(1.0 * SLOW)
+        width, height, rows = screenshot(window)
+        # the captions, and the value labels beside them (client coordinates;
+        # the boxes, which keep the theme's colours, are left out)
+        areas = {
+            "captions": (8, 60, 90, 272),
+            "community to town": (104, 60, 340, 130),
+            "latitude": (64, 134, 128, 150),
+            "altitude to women": (96, 180, 340, 272),
+            "count caption": (8, 328, 88, 346),
+        }
+        for name, (x0, y0, x1, y1) in areas.items():
+            with self.subTest(area=name):
+                pixels = [rows[y + MENU_BAR][x] for y in range(y0, y1) for x in range(x0, x1)]
+                background = max(set(pixels), key=pixels.count)
+                self.assertEqual(background, YELLOW)
+                ink = [p for p in pixels if p != YELLOW]
+                self.assertTrue(ink, "no text drawn")
+                best = max(contrast(p, YELLOW) for p in ink)
+                self.assertGreaterEqual(best, 4.5, f"the text's strongest contrast is {best:.2f}")
         key(window, "alt+F4")
         status, out = program.finish()
         self.assertEqual(status, 0, out)

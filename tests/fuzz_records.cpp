@@ -1,7 +1,8 @@
 // libFuzzer target: the input is a key (up to its first newline) and a
 // record file (the rest). It runs the program's own scan, split and display
-// texts over it, and checks every count, record and file position against
-// the plain line-by-line reading.
+// texts over it with each vector target the processor can run, and checks
+// every count, record, file position and end-of-file state against the
+// plain line-by-line reading, and every text shown against a strict decoder.
 #include "main.h"
 #include "reference.h"
 
@@ -22,6 +23,26 @@ FILE* openCopy(int fd)
     if ( !f )
         std::abort();
     return f;
+}
+
+std::u32string utf32(const wxString& s)
+{
+    const std::wstring w = s.ToStdWstring();
+    return std::u32string(w.begin(), w.end());
+}
+
+[[noreturn]] void fail(const char* what, const char* bytes)
+{
+    std::fprintf(stderr, "fuzz_records: %s differ from a strict decoding of \"%s\"\n", what,
+                 bytes);
+    std::abort();
+}
+
+// A field is shown as a strict decoder reads it, each stray byte as U+FFFD.
+void shownAsDecoded(const char* bytes)
+{
+    if ( utf32(texto(bytes)) != reference::decode(bytes) )
+        fail("the text shown", bytes);
 }
 
 } // anonymous namespace
@@ -49,22 +70,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     FILE* ref = openCopy(fd);
-    fichero = openCopy(fd);
-    const std::string difference = reference::firstDifference(ref, mypoblacion, [] {
-        for ( int k = 0; k < 9; ++k )
-            (void)fieldText(recordField(k));
-        (void)coordText(",");
-    });
-    if ( !difference.empty() )
-    {
-        std::fprintf(stderr, "fuzz_records: %s, against the line-by-line reading\n",
-                     difference.c_str());
-        std::abort();
-    }
-    (void)upperKey(wxString::FromUTF8(mypoblacion));
-
+    const reference::Walk expected = reference::walk(ref, mypoblacion);
     std::fclose(ref);
-    recordClose();
+    reference::forEachTarget([&](const char* target) {
+        fichero = openCopy(fd);
+        const std::string difference = reference::firstDifference(expected, mypoblacion, [] {
+            for ( int k = 0; k < 9; ++k )
+                shownAsDecoded(campo(k));
+            // the coordinates turn ',' into '.', which keeps the text valid
+            char lat[256], lon[256];
+            std::strcpy(lat, campo(3));
+            std::strcpy(lon, campo(4));
+            for ( char* f : { lat, lon } )
+                for ( char* p = f; *p; ++p )
+                    if ( *p == ',' )
+                        *p = '.';
+            const wxString coords = coordenadas(";");
+            if ( utf32(coords) != reference::decode(lat) + U";" + reference::decode(lon) )
+                fail("the coordinates", lat);
+        });
+        if ( !difference.empty() )
+        {
+            std::fprintf(stderr, "fuzz_records: %s with the %s target, against the line-by-line"
+                                 " reading\n", difference.c_str(), target);
+            std::abort();
+        }
+        cerrar();
+    });
+    (void)mayusculas(wxString::FromUTF8(mypoblacion));
+
     close(fd);
     return 0;
 }

@@ -28,6 +28,7 @@ EXPECTED = {
     f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
     "/usr/share/man/man1/tesvilo.1.gz",
     "/usr/share/doc/tesvilo/copyright",
+    f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
 } | {f"/usr/share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 24, 32, 48, 64, 128, 256)}
 
 

@@ -2,6 +2,10 @@
 
 #include "main.h"
 
+// the same targets as the program's scan is compiled for
+#define HWY_COMPILE_ALL_ATTAINABLE
+#include <hwy/targets.h>
+
 #include <cstring>
 
 namespace reference
@@ -57,41 +61,118 @@ bool next(FILE* f, const char* key, Record* fields)
     return matches(f, key, fields);
 }
 
-std::string firstDifference(FILE* ref, const char* key, const std::function<void()>& onMatch)
+Walk walk(FILE* ref, const char* key)
 {
-    recordRewind();
+    Walk w;
     std::rewind(ref);
-    const int64_t want = count(ref, key);
-    const int64_t got = scanCount(key);
-    if ( got != want )
-        return "count " + std::to_string(got) + " instead of " + std::to_string(want);
-    recordRewind();
+    w.count = count(ref, key);
     std::rewind(ref);
-
-    for ( int step = 0;; ++step )
+    for ( ;; )
     {
-        const std::string at = "step " + std::to_string(step) + ": ";
-        Record expected;
-        const bool found = next(ref, key, &expected);
-        if ( scanNext(key) != found )
-            return at + (found ? "no match" : "a match too many");
-        if ( std::ftell(fichero) != std::ftell(ref) )
+        Step step;
+        step.found = next(ref, key, &step.fields);
+        step.position = std::ftell(ref);
+        step.atEnd = std::feof(ref);
+        w.steps.push_back(step);
+        if ( !step.found )
+            break;
+    }
+    return w;
+}
+
+std::string firstDifference(const Walk& expected, const char* key,
+                            const std::function<void()>& onMatch)
+{
+    rebobinar();
+    const int64_t got = contar(key);
+    if ( got != expected.count )
+        return "count " + std::to_string(got) + " instead of " + std::to_string(expected.count);
+    rebobinar();
+
+    for ( size_t i = 0; i < expected.steps.size(); ++i )
+    {
+        const Step& want = expected.steps[i];
+        const std::string at = "step " + std::to_string(i) + ": ";
+        if ( avanzar(key) != want.found )
+            return at + (want.found ? "no match" : "a match too many");
+        if ( std::ftell(fichero) != want.position )
             return at + "file position " + std::to_string(std::ftell(fichero)) + " instead of "
-                   + std::to_string(std::ftell(ref));
-        if ( !found )
+                   + std::to_string(want.position);
+        if ( bool(std::feof(fichero)) != want.atEnd )
+            return at + (want.atEnd ? "not at the end of the file" : "at the end of the file");
+        if ( !want.found )
             break;
         for ( int k = 0; k < 9; ++k )
-            if ( expected[k] != recordField(k) )
-                return at + "field " + std::to_string(k) + " \"" + recordField(k)
-                       + "\" instead of \"" + expected[k] + "\"";
+            if ( want.fields[k] != campo(k) )
+                return at + "field " + std::to_string(k) + " \"" + campo(k)
+                       + "\" instead of \"" + want.fields[k] + "\"";
         if ( onMatch )
             onMatch();
     }
-    // at the end both stay at the end
-    Record none;
-    if ( next(ref, key, &none) || scanNext(key) )
+    // at the end it stays at the end
+    if ( avanzar(key) )
         return "a match after the end";
     return std::string();
+}
+
+std::u32string decode(const char* bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    std::u32string out;
+    while ( *p )
+    {
+        // the second byte's range depends on the first (overlong forms,
+        // surrogates and code points past U+10FFFF are not well formed)
+        const unsigned c = p[0];
+        int n = 0;
+        unsigned lo = 0x80, hi = 0xBF;
+        if ( c < 0x80 )
+            n = 1;
+        else if ( c >= 0xC2 && c <= 0xDF )
+            n = 2;
+        else if ( c == 0xE0 )
+            n = 3, lo = 0xA0;
+        else if ( c == 0xED )
+            n = 3, hi = 0x9F;
+        else if ( c >= 0xE1 && c <= 0xEF )
+            n = 3;
+        else if ( c == 0xF0 )
+            n = 4, lo = 0x90;
+        else if ( c == 0xF4 )
+            n = 4, hi = 0x8F;
+        else if ( c >= 0xF1 && c <= 0xF3 )
+            n = 4;
+        bool ok = n > 0;
+        for ( int i = 1; ok && i < n; ++i )
+        {
+            // a NUL ends the string and fails every test here
+            const unsigned b = p[i];
+            ok = i == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
+        }
+        if ( !ok )
+        {
+            out += U'\uFFFD';
+            ++p;
+            continue;
+        }
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for ( int i = 1; i < n; ++i )
+            cp = (cp << 6) | (p[i] & 0x3F);
+        out += cp;
+        p += n;
+    }
+    return out;
+}
+
+void forEachTarget(const std::function<void(const char* target)>& fn)
+{
+    hwy::SetSupportedTargetsForTest(0);
+    for ( const int64_t target : hwy::SupportedAndGeneratedTargets() )
+    {
+        hwy::SetSupportedTargetsForTest(target);
+        fn(hwy::TargetName(target));
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 } // namespace reference

@@ -22,12 +22,42 @@ int64_t count(FILE* f, const char* key);
 // Reads to the next matching record; fills its fields on success.
 bool next(FILE* f, const char* key, Record* fields);
 
+// The text of a field as the program must show it: UTF-8 decoded by the
+// Unicode standard's table of well-formed sequences, each byte that is not
+// part of one giving U+FFFD. Written without GLib or the toolkit, to check
+// them.
+std::u32string decode(const char* bytes);
+
+// Runs fn once for each of the scan's vector targets that this processor can
+// run (the portable one included), with that target chosen, and then goes
+// back to the best one. fn receives the target's name.
+void forEachTarget(const std::function<void(const char* target)>& fn);
+
+// What a plain reading gives for one key: the count of a "Buscar", then
+// each following step up to the one that finds nothing.
+struct Step
+{
+    bool found = false;
+    Record fields;
+    long position = 0;
+    bool atEnd = false;
+};
+
+struct Walk
+{
+    int64_t count = 0;
+    std::vector<Step> steps;
+};
+
+// Walks ref from its start with the plain reading.
+Walk walk(FILE* ref, const char* key);
+
 // Runs a "Buscar" (count, then the first match) and every following
-// "Siguiente" both with the program's scan on fichero and with the plain
-// reading on ref, each from the start of its stream, up to the end and one
-// step past it. Returns the first difference in count, match, file position
-// or record, or an empty string. onMatch runs at each match the two share.
-std::string firstDifference(FILE* ref, const char* key,
+// "Siguiente" with the program's scan on fichero, from its start, up to the
+// end and one step past it, against what the plain reading gave. Returns the
+// first difference in count, match, file position, end-of-file state or
+// record, or an empty string. onMatch runs at each match the two share.
+std::string firstDifference(const Walk& expected, const char* key,
                             const std::function<void()>& onMatch = {});
 
 } // namespace reference

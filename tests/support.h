@@ -10,9 +10,14 @@
 
 #include "main.h"
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Lets GoogleTest print a wxString that differs, as UTF-8.
+void PrintTo(const wxString& s, std::ostream* os);
 
 // Dialog expectations that are not met fail the running test.
 class GtestModalHook : public wxTestingModalHook
@@ -101,6 +106,9 @@ MiFrame* buildFrame();
 void destroyFrame(MiFrame* frame);
 // Lets pending events and deletions run.
 void settle();
+// Lets GTK draw a few frames too: a new font or style takes effect at the
+// next frame.
+void settleFrames(int ms = 200);
 
 template <class T>
 T* control(wxWindow* frame, const char* name)
@@ -114,6 +122,21 @@ void command(wxWindow* frame, wxEventType type, int id);
 inline void click(wxWindow* frame, int id) { command(frame, wxEVT_BUTTON, id); }
 
 std::string utf8(const wxString& s);
+
+// A record file no one would write on purpose, what "Buscar" with a key
+// makes of it, and the record it shows.
+struct BadInput
+{
+    const char* name;
+    std::function<std::string()> bytes;
+    std::wstring typed;
+    std::wstring count;  // shown after "Buscar"
+    std::string town;    // shown after "Buscar"; "-" for none
+    // the community then shown, where the case is about where a piece starts
+    const char* community = nullptr;
+};
+
+const std::vector<BadInput>& badInputs();
 
 // The awkward record files of the bad-input table that are small enough to
 // walk record by record: (name, bytes).

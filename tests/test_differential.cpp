@@ -1,8 +1,10 @@
 // The block scan against a plain line-by-line reading, on random record files
-// and on the awkward ones: same counts, same records, same file positions.
+// and on the awkward ones, with every vector target the processor can run:
+// same counts, same records, same file positions and end-of-file states.
 #include "support.h"
 #include "reference.h"
 
+#include <algorithm>
 #include <random>
 
 namespace
@@ -63,17 +65,21 @@ std::vector<std::string> keysFor(std::mt19937& rng, const std::string& file)
 }
 
 // Compares a "Buscar" and the walk of every following "Siguiente" on one
-// file and key.
+// file and key, with each of the scan's vector targets.
 void compare(const std::string& path, const std::string& key)
 {
     SCOPED_TRACE("key \"" + key + "\"");
     FILE* ref = std::fopen(path.c_str(), "r");
     ASSERT_NE(ref, nullptr);
-    fichero = std::fopen(path.c_str(), "r");
-    ASSERT_NE(fichero, nullptr);
-    EXPECT_EQ(reference::firstDifference(ref, key.c_str()), "");
+    const reference::Walk expected = reference::walk(ref, key.c_str());
     std::fclose(ref);
-    recordClose();
+    reference::forEachTarget([&](const char* target) {
+        SCOPED_TRACE(target);
+        fichero = std::fopen(path.c_str(), "r");
+        ASSERT_NE(fichero, nullptr);
+        EXPECT_EQ(reference::firstDifference(expected, key.c_str()), "");
+        cerrar();
+    });
 }
 
 TEST(Differential, RandomRecordFiles)
@@ -126,6 +132,28 @@ TEST(Differential, AwkwardRecordFiles)
         for ( const char* key : { "", "A", "MADRID", "DIZ", "X", "XXXXXXXXXX", "SEGUNDA", "9" } )
             compare(dir.path() + "/awkward.txt", key);
     }
+}
+
+} // anonymous namespace
+
+namespace
+{
+
+TEST(Differential, EveryTargetThatTheProcessorRunsIsCompared)
+{
+    std::vector<std::string> targets;
+    reference::forEachTarget([&](const char* target) { targets.push_back(target); });
+    SCOPED_TRACE(::testing::PrintToString(targets));
+    // the portable one always, and the best one this processor has
+    EXPECT_TRUE(std::count(targets.begin(), targets.end(), "SCALAR")
+                + std::count(targets.begin(), targets.end(), "EMU128") == 1);
+#if defined(__x86_64__)
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), "SSSE3"), 1);
+    if ( __builtin_cpu_supports("avx2") )
+    {
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), "AVX2"), 1);
+    }
+#endif
 }
 
 } // anonymous namespace

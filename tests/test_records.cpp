@@ -2,6 +2,8 @@
 // whatever a user may drop in as the record file.
 #include "support.h"
 
+#include <wx/statbmp.h>
+
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
@@ -40,11 +42,11 @@ TEST(Split, TurnsTheFirstEightColonsIntoFields)
         SCOPED_TRACE(c.line);
         std::memset(VARI, 'Z', sizeof VARI);
         std::memcpy(VARI, c.line.c_str(), c.line.size() + 1);
-        ASSERT_EQ(recordSplit(), c.record);
+        ASSERT_EQ(partir(), c.record);
         if ( !c.record )
             continue;
         for ( int k = 0; k < 9; ++k )
-            EXPECT_EQ(recordField(k), c.fields[k]) << "field " << k;
+            EXPECT_EQ(campo(k), c.fields[k]) << "field " << k;
         EXPECT_EQ(Partes[0], int32_t(c.fields[0].size() + 1));
     }
 }
@@ -52,107 +54,11 @@ TEST(Split, TurnsTheFirstEightColonsIntoFields)
 TEST(Split, ALineWithSevenColonsKeepsTheOffsetsFound)
 {
     std::strcpy(VARI, "ab:c:d:e:f:g:h:i\n");
-    ASSERT_FALSE(recordSplit());
+    ASSERT_FALSE(partir());
     EXPECT_EQ(Partes[0], 3);
     EXPECT_EQ(Partes[6], 15);
     EXPECT_EQ(VARI[2], '\0');
 }
-
-// Builds a record line of exactly `bytes` bytes with its newline, padding
-// field 8.
-std::string recordOfLength(const std::string& town, size_t bytes)
-{
-    std::string line = "C:P:" + town + ":1:2:3:4:5:";
-    line += std::string(bytes - line.size() - 1, '9');
-    return line + "\n";
-}
-
-std::string repeat(const std::string& s, int n)
-{
-    std::string out;
-    for ( int i = 0; i < n; ++i )
-        out += s;
-    return out;
-}
-
-const std::string kXTowns =
-    "C:P:" + std::string(99, 'X') + ":1:2:3:4:5:6\n"
-    "C:P:" + std::string(98, 'X') + "Y:1:2:3:4:5:6\n"
-    "C:P:" + std::string(98, 'X') + "Ñ:1:2:3:4:5:6\n";
-
-struct BadInput
-{
-    const char* name;
-    std::function<std::string()> bytes;
-    std::wstring typed;
-    std::wstring count;  // shown after "Buscar"
-    std::string town;    // shown after "Buscar"; "-" for none
-};
-
-const BadInput kBadInputs[] = {
-    { "empty", [] { return std::string(); }, L"", L"0", "-" },
-    { "NUL bytes",
-      [] {
-          return "C:P:MA\0DRID:1:2:3:4:5:6\n"
-                 "\0\0\0:::::::::\n"
-                 "C:P:MADRID:1:2:3:4:5:6\0:trailing\n"
-                 "\x01\x02\xff\xfe:\x80:MADRID\x90:\x00\n"s;
-      },
-      L"madrid", L"1", "MADRID" },
-    { "Latin-1",
-      [] { return std::string("Andaluc\xed""a:C\xe1""diz:C\xc1""DIZ:36,5:-6,2:11:1:2:3\n"); },
-      L"diz", L"1", "C\xef\xbf\xbd""DIZ" },
-    { "CRLF line ends", [] { return repeat("C:P:MADRID:1:2:3:4:5:6\r\n", 3); }, L"madrid", L"3",
-      "MADRID" },
-    { "199-byte line", [] { return recordOfLength("LARGA", 199); }, L"", L"1", "LARGA" },
-    // 199 bytes and then the newline alone, a blank piece
-    { "200-byte line", [] { return recordOfLength("LARGA", 200); }, L"", L"1", "LARGA" },
-    { "201-byte line", [] { return recordOfLength("LARGA", 201); }, L"", L"1", "LARGA" },
-    // the second piece of a 250-byte line is a record of its own
-    { "250-byte line",
-      [] {
-          const std::string first = "C:P:PRIMERA:1:2:3:4:5:" + std::string(177, '9');
-          return first + "C:P:SEGUNDA:1:2:3:4:5:" + std::string(28, '9') + "\n";
-      },
-      L"", L"2", "PRIMERA" },
-    { "250-byte line, key in the second piece",
-      [] {
-          const std::string first = "C:P:PRIMERA:1:2:3:4:5:" + std::string(177, '9');
-          return first + "C:P:SEGUNDA:1:2:3:4:5:" + std::string(28, '9') + "\n";
-      },
-      L"segunda", L"1", "SEGUNDA" },
-    // the key occurs across the 199-byte cut, which belongs to no piece, and
-    // again in the town of the second piece
-    { "key across a piece border",
-      [] {
-          const std::string first = "C:P:NADA:1:2:3:4:5:";
-          return first + std::string(198 - first.size(), '9') + "AB:P:AB:1:2:3:4:5:6\n";
-      },
-      L"ab", L"1", "AB" },
-    { "10000-byte line",
-      [] {
-          return recordOfLength("LARGA", 10000) + "C:P:LARGA DOS:1:2:3:4:5:6\n";
-      },
-      L"larga", L"2", "LARGA" },
-    { "eight colons and nothing else", [] { return std::string("::::::::\n"); }, L"", L"1", "" },
-    { "eight colons, a key", [] { return std::string("::::::::\n"); }, L"x", L"0", "-" },
-    { "98-byte key", [] { return kXTowns; }, std::wstring(98, L'x'), L"3", std::string(99, 'X') },
-    { "99-byte key", [] { return kXTowns; }, std::wstring(99, L'x'), L"1", std::string(99, 'X') },
-    { "100-byte key", [] { return kXTowns; }, std::wstring(100, L'x'), L"1", std::string(99, 'X') },
-    { "150-byte key", [] { return kXTowns; }, std::wstring(150, L'x'), L"1", std::string(99, 'X') },
-    // the cut falls inside Ñ: its first byte is searched for on its own
-    { "two-byte letter cut at byte 99", [] { return kXTowns; }, std::wstring(98, L'x') + L"ñ",
-      L"1", std::string(98, 'X') + "Ñ" },
-    { "1,000,000 records",
-      [] {
-          std::string all;
-          all.reserve(40'000'000);
-          for ( int i = 0; i < 1'000'000; ++i )
-              all += (i % 1000 == 999 ? "C:P:RARA:40,1:-3,2:1:2:3:4\n" : "C:P:COMUN:40,1:-3,2:1:2:3:4\n");
-          return all;
-      },
-      L"rara", L"1000", "RARA" },
-};
 
 struct FileStamp
 {
@@ -181,8 +87,12 @@ TEST_P(BadInputTable, CountsByTheRulesAndLeavesTheFileAlone)
     NO_DIALOG({
         w.type(c.typed);
         w.buscar();
-        EXPECT_EQ(utf8(w.count()), utf8(c.count));
-        EXPECT_EQ(utf8(w.value(2)), c.town);
+        EXPECT_EQ(w.count(), c.count);
+        EXPECT_EQ(w.value(2), wxString::FromUTF8(c.town));
+        if ( c.community )
+        {
+            EXPECT_EQ(w.value(0), wxString::FromUTF8(c.community));
+        }
         for ( int i = 0; i < 3; ++i )
             w.siguiente();
     });
@@ -193,7 +103,7 @@ TEST_P(BadInputTable, CountsByTheRulesAndLeavesTheFileAlone)
     EXPECT_EQ(after.mtime.tv_nsec, before.mtime.tv_nsec);
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordFiles, BadInputTable, ::testing::ValuesIn(kBadInputs),
+INSTANTIATE_TEST_SUITE_P(RecordFiles, BadInputTable, ::testing::ValuesIn(badInputs()),
                          [](const ::testing::TestParamInfo<BadInput>& info) {
                              std::string name;
                              for ( const char* p = info.param.name; *p; ++p )
@@ -201,20 +111,85 @@ INSTANTIATE_TEST_SUITE_P(RecordFiles, BadInputTable, ::testing::ValuesIn(kBadInp
                              return name;
                          });
 
-TEST(BadInput, RecordFileIsADirectory)
+// What is not a regular file is a record file that cannot be opened: a
+// folder, a named pipe (which would block the start until a writer came, and
+// cannot seek back), a device (which never ends).
+struct NotAFile
+{
+    const char* name;
+    std::function<int(const std::string& path)> make;
+};
+
+const NotAFile kNotFiles[] = {
+    { "folder", [](const std::string& p) { return mkdir(p.c_str(), 0755); } },
+    { "named_pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0644); } },
+    { "link_to_dev_zero", [](const std::string& p) { return symlink("/dev/zero", p.c_str()); } },
+    { "link_to_dev_urandom",
+      [](const std::string& p) { return symlink("/dev/urandom", p.c_str()); } },
+};
+
+class NotAFileTable : public ::testing::TestWithParam<NotAFile>
+{
+};
+
+TEST_P(NotAFileTable, IsReportedAndTheWindowWorksWithoutData)
 {
     ScratchDir dir;
     dir.copyLogo();
-    ASSERT_EQ(mkdir((dir.path() + "/tesvilo0.txt").c_str(), 0755), 0);
+    ASSERT_EQ(GetParam().make(dir.path() + "/tesvilo0.txt"), 0);
+    // a start that blocks ends the run instead of hanging it
+    alarm(60);
+    SeenMessage seen;
     MiFrame* frame = nullptr;
+    wxTEST_DIALOG(frame = buildFrame(), ExpectMessage(&seen));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(seen.times, 1);
+    EXPECT_EQ(seen.message, "Error abriendo fichero");
+    EXPECT_EQ(fichero, nullptr);
     NO_DIALOG({
-        frame = buildFrame();
         control<wxTextCtrl>(frame, "ID_TEXTCTRL2")->SetValue("");
         click(frame, 1030);
         click(frame, 1031);
     });
-    EXPECT_EQ(control<wxTextCtrl>(frame, "ID_TEXTCTRL3")->GetValue(), "0");
+    alarm(0);
+    EXPECT_EQ(control<wxTextCtrl>(frame, "ID_TEXTCTRL3")->GetValue(), "-");
     EXPECT_EQ(control<wxStaticText>(frame, "ID_STATICTEXT16")->GetLabel(), "-");
+    destroyFrame(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordFiles, NotAFileTable, ::testing::ValuesIn(kNotFiles),
+                         [](const ::testing::TestParamInfo<NotAFile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(BadInput, ALinkToARecordFileIsFollowed)
+{
+    ScratchDir dir;
+    dir.copyLogo();
+    dir.write("towns.txt", "C:P:MADRID:1:2:3:4:5:6\n");
+    ASSERT_EQ(symlink("towns.txt", (dir.path() + "/tesvilo0.txt").c_str()), 0);
+    MiFrame* frame = nullptr;
+    NO_DIALOG({
+        frame = buildFrame();
+        control<wxTextCtrl>(frame, "ID_TEXTCTRL2")->SetValue("madrid");
+        click(frame, 1030);
+    });
+    EXPECT_EQ(control<wxTextCtrl>(frame, "ID_TEXTCTRL3")->GetValue(), "1");
+    EXPECT_EQ(control<wxStaticText>(frame, "ID_STATICTEXT16")->GetLabel(), "MADRID");
+    destroyFrame(frame);
+}
+
+TEST(BadInput, ALogoThatIsANamedPipeLeavesAnEmptyPicture)
+{
+    ScratchDir dir;
+    dir.write("tesvilo0.txt", "C:P:MADRID:1:2:3:4:5:6\n");
+    ASSERT_EQ(mkfifo((dir.path() + "/logo.png").c_str(), 0644), 0);
+    alarm(60);
+    MiFrame* frame = nullptr;
+    NO_DIALOG(frame = buildFrame());
+    alarm(0);
+    EXPECT_FALSE(control<wxStaticBitmap>(frame, "ID_STATICBITMAP1")->GetBitmap().IsOk());
+    EXPECT_NE(fichero, nullptr);
     destroyFrame(frame);
 }
 
@@ -250,15 +225,3 @@ TEST(BadInput, FileGrownBetweenBuscarAndSiguiente)
 }
 
 } // anonymous namespace
-
-std::vector<std::pair<std::string, std::string>> awkwardRecordFiles()
-{
-    std::vector<std::pair<std::string, std::string>> files;
-    for ( const BadInput& c : kBadInputs )
-    {
-        std::string bytes = c.bytes();
-        if ( bytes.size() < 100000 )
-            files.emplace_back(c.name, std::move(bytes));
-    }
-    return files;
-}

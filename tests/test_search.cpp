@@ -52,8 +52,8 @@ TEST_P(SearchTable, BuscarCountsAndSiguienteWalksWithoutWrapping)
     SearchWindow w(towns());
     w.type(c.typed);
     w.buscar();
-    EXPECT_EQ(utf8(w.box()), utf8(c.box));
-    EXPECT_EQ(utf8(w.count()), utf8(c.count));
+    EXPECT_EQ(w.box(), c.box);
+    EXPECT_EQ(w.count(), c.count);
 
     if ( c.towns.empty() )
     {
@@ -64,20 +64,20 @@ TEST_P(SearchTable, BuscarCountsAndSiguienteWalksWithoutWrapping)
     {
         if ( i > 0 )
             w.siguiente();
-        EXPECT_EQ(utf8(w.value(2)), utf8(c.towns[i])) << "match " << i;
+        EXPECT_EQ(w.value(2), c.towns[i]) << "match " << i;
     }
     // past the last match nothing changes, and the count stays
     const wxString last = w.value(2);
     w.siguiente();
     w.siguiente();
     EXPECT_EQ(w.value(2), last);
-    EXPECT_EQ(utf8(w.count()), utf8(c.count));
+    EXPECT_EQ(w.count(), c.count);
 
     // a new "Buscar" starts over
     w.buscar();
     if ( !c.towns.empty() )
     {
-        EXPECT_EQ(utf8(w.value(2)), utf8(c.towns[0]));
+        EXPECT_EQ(w.value(2), c.towns[0]);
     }
 }
 
@@ -142,8 +142,8 @@ TEST_P(DisplayTable, FieldsAndCoordinates)
     w.type(c.typed);
     w.buscar();
     for ( int k = 0; k < 9; ++k )
-        EXPECT_EQ(utf8(w.value(k)), utf8(c.labels[k])) << "field " << k;
-    EXPECT_EQ(utf8(w.coords()), utf8(c.coords));
+        EXPECT_EQ(w.value(k), c.labels[k]) << "field " << k;
+    EXPECT_EQ(w.coords(), c.coords);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DisplayTable, ::testing::ValuesIn(kDisplays));
@@ -193,10 +193,10 @@ TEST(Search, SiguienteFirstScansFromTheStart)
     SearchWindow w(towns());
     w.type(L"CORUÑA");
     w.siguiente();
-    EXPECT_EQ(utf8(w.value(2)), "A CORUÑA");
+    EXPECT_EQ(w.value(2), L"A CORUÑA");
     EXPECT_EQ(w.count(), "-");
     w.siguiente();
-    EXPECT_EQ(utf8(w.value(2)), "A CORUÑA");
+    EXPECT_EQ(w.value(2), L"A CORUÑA");
 }
 
 TEST(Search, KeyIsCutTo99Bytes)
@@ -231,7 +231,7 @@ TEST(Search, UpperKeyHandlesSpanishLetters)
         { L"éíóúü", L"ÉÍÓÚÜ" },   { L"çàèòï", L"ÇÀÈÒÏ" }, { L"Ñ1-2 x", L"Ñ1-2 X" },
     };
     for ( const auto& [in, out] : cases )
-        EXPECT_EQ(utf8(upperKey(in)), utf8(out));
+        EXPECT_EQ(mayusculas(in), out);
 }
 
 } // anonymous namespace

@@ -1,0 +1,268 @@
+// What a person sees and reaches: the whole count in its box, text that can
+// be read on the yellow under any theme, the keyboard's first stop, and the
+// names a screen reader gives the boxes and values. The theme tests also run
+// under GTK_THEME=Adwaita:dark (ctest's dark_theme).
+#include "support.h"
+
+#include <gtk/gtk.h>
+
+#include <wx/statbmp.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace
+{
+
+bool darkTheme()
+{
+    const char* theme = std::getenv("GTK_THEME");
+    return theme && std::string(theme).find(":dark") != std::string::npos;
+}
+
+GtkWidget* widget(wxWindow* frame, const char* name)
+{
+    return GTK_WIDGET(control<wxWindow>(frame, name)->GetHandle());
+}
+
+class Shown : public ::testing::Test
+{
+protected:
+    explicit Shown(const std::string& records = "C:P:MADRID:40,4:-3,7:657:3223334::\n")
+        : w(records)
+    {
+        w.frame()->Show();
+        settleFrames();
+    }
+
+    SearchWindow w;
+};
+
+// ----------------------------------------------------------------------------
+// the count box
+// ----------------------------------------------------------------------------
+
+// Where GTK draws the count box's text, against the box's inside.
+struct Drawn
+{
+    std::string text;
+    int left, right;          // of the digits' ink, in the box's coordinates
+    int insideLeft, insideRight;
+};
+
+Drawn drawn(wxWindow* frame)
+{
+    GtkWidget* box = widget(frame, "ID_TEXTCTRL3");
+    PangoLayout* layout = gtk_entry_get_layout(GTK_ENTRY(box));
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    int x = 0, y = 0;
+    gtk_entry_get_layout_offsets(GTK_ENTRY(box), &x, &y);
+    GtkStyleContext* style = gtk_widget_get_style_context(box);
+    GtkBorder border{};
+    gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+    return { pango_layout_get_text(layout), x + ink.x, x + ink.x + ink.width, border.left,
+             gtk_widget_get_allocated_width(box) - border.right };
+}
+
+class CountBox : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(CountBox, ShowsEveryDigitInsideTheBox)
+{
+    // as many records of eight colons as the count to show
+    std::string records;
+    for ( int i = 0; i < GetParam(); ++i )
+        records += "::::::::\n";
+    SearchWindow w(records);
+    w.frame()->Show();
+    settle();
+    w.buscar();
+    settleFrames();
+
+    const wxString expected = wxString::Format("%d", GetParam());
+    ASSERT_EQ(w.count(), expected);
+    const Drawn d = drawn(w.frame());
+    EXPECT_EQ(d.text, expected.utf8_string());
+    EXPECT_GE(d.left, d.insideLeft) << "the first digit is cut";
+    EXPECT_LE(d.right, d.insideRight) << "the last digit is cut";
+    // no smaller than the window's smallest texts
+    EXPECT_GE(control<wxWindow>(w.frame(), "ID_TEXTCTRL3")->GetFont().GetPointSize(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Digits, CountBox,
+                         ::testing::Values(7, 42, 513, 7089, 12345, 654321, 1000000));
+
+TEST_F(Shown, CountBoxStaysClearOfItsCaption)
+{
+    const wxRect caption = control<wxWindow>(w.frame(), "ID_STATICTEXT13")->GetRect();
+    const wxRect box = control<wxWindow>(w.frame(), "ID_TEXTCTRL3")->GetRect();
+    EXPECT_FALSE(caption.Intersects(box));
+    EXPECT_EQ(box.GetRight(), 135) << "the right edge stays";
+    const wxRect next = control<wxWindow>(w.frame(), "ID_BUTTON2")->GetRect();
+    EXPECT_FALSE(next.Intersects(box));
+}
+
+// ----------------------------------------------------------------------------
+// colours
+// ----------------------------------------------------------------------------
+
+std::vector<wxStaticText*> labels(wxWindow* frame)
+{
+    std::vector<wxStaticText*> out;
+    for ( wxWindow* child : frame->GetChildren() )
+        if ( auto* label = dynamic_cast<wxStaticText*>(child) )
+            out.push_back(label);
+    return out;
+}
+
+TEST_F(Shown, EveryTextCanBeReadOnTheYellow)
+{
+    w.type("madrid");
+    w.buscar();
+    const wxColour yellow = w.frame()->GetBackgroundColour();
+    ASSERT_EQ(yellow, wxColour(255, 255, 176));
+    const auto all = labels(w.frame());
+    ASSERT_EQ(all.size(), 22u);
+    for ( wxStaticText* label : all )
+    {
+        SCOPED_TRACE(label->GetName().utf8_string());
+        EXPECT_GE(contraste(label->GetForegroundColour(), yellow), 4.5);
+    }
+}
+
+TEST_F(Shown, ThemeColoursStayWhereTheyCanBeRead)
+{
+    const wxColour themeText = wxStaticText::GetClassDefaultAttributes().colFg;
+    const bool readable = contraste(themeText, fondo) >= 4.5;
+    // the dark run is a dark theme indeed: its own text colour is too pale
+    EXPECT_EQ(readable, !darkTheme());
+    for ( wxStaticText* label : labels(w.frame()) )
+    {
+        if ( label->GetName() == "ID_STATICTEXT1" )
+            continue;  // the title has a colour of its own
+        SCOPED_TRACE(label->GetName().utf8_string());
+        if ( readable )
+        {
+            EXPECT_EQ(label->GetForegroundColour(), themeText);
+        }
+    }
+    // boxes and buttons keep the theme's colours
+    for ( wxWindow* child : w.frame()->GetChildren() )
+    {
+        if ( dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxStaticBitmap*>(child) )
+            continue;
+        SCOPED_TRACE(child->GetName().utf8_string());
+        EXPECT_FALSE(child->UseForegroundColour());
+    }
+    EXPECT_EQ(control<wxWindow>(w.frame(), "ID_STATICTEXT1")->GetForegroundColour(),
+              wxColour(33, 55, 128));
+}
+
+TEST(Contrast, FollowsWcag)
+{
+    EXPECT_NEAR(contraste(*wxBLACK, *wxWHITE), 21.0, 1e-9);
+    EXPECT_NEAR(contraste(*wxWHITE, *wxWHITE), 1.0, 1e-9);
+    // GTK's dark theme text on the yellow, and its light theme's
+    EXPECT_LT(contraste(wxColour(238, 238, 236), fondo), 1.2);
+    EXPECT_GT(contraste(wxColour(46, 52, 54), fondo), 10.0);
+    // a translucent colour counts as blended with the yellow
+    EXPECT_LT(contraste(wxColour(0, 0, 0, 40), fondo), 2.0);
+}
+
+// ----------------------------------------------------------------------------
+// keyboard and screen reader
+// ----------------------------------------------------------------------------
+
+TEST_F(Shown, KeyboardStartsInTheSearchBox)
+{
+    EXPECT_EQ(wxWindow::FindFocus(), control<wxWindow>(w.frame(), "ID_TEXTCTRL2"));
+    GtkWidget* top = GTK_WIDGET(w.frame()->GetHandle());
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(top)), widget(w.frame(), "ID_TEXTCTRL2"));
+}
+
+std::string accessibleName(GtkWidget* w)
+{
+    const char* name = atk_object_get_name(gtk_widget_get_accessible(w));
+    return name ? name : "";
+}
+
+// The targets of one kind of relation of a control's accessible object.
+std::vector<AtkObject*> related(GtkWidget* w, AtkRelationType type)
+{
+    std::vector<AtkObject*> out;
+    AtkRelationSet* set = atk_object_ref_relation_set(gtk_widget_get_accessible(w));
+    if ( AtkRelation* r = atk_relation_set_get_relation_by_type(set, type) )
+    {
+        GPtrArray* targets = atk_relation_get_target(r);
+        for ( guint i = 0; i < targets->len; ++i )
+            out.push_back(static_cast<AtkObject*>(g_ptr_array_index(targets, i)));
+    }
+    g_object_unref(set);
+    return out;
+}
+
+// Each control a screen reader needs to name, with the caption that names it.
+const std::pair<const char*, const char*> kNamedBy[] = {
+    { "ID_TEXTCTRL1", "ID_STATICTEXT8" },   { "ID_TEXTCTRL3", "ID_STATICTEXT13" },
+    { "ID_STATICTEXT14", "ID_STATICTEXT3" }, { "ID_STATICTEXT15", "ID_STATICTEXT4" },
+    { "ID_STATICTEXT16", "ID_STATICTEXT5" }, { "ID_STATICTEXT17", "ID_STATICTEXT6" },
+    { "ID_STATICTEXT18", "ID_STATICTEXT7" }, { "ID_STATICTEXT19", "ID_STATICTEXT9" },
+    { "ID_STATICTEXT20", "ID_STATICTEXT10" }, { "ID_STATICTEXT21", "ID_STATICTEXT11" },
+    { "ID_STATICTEXT22", "ID_STATICTEXT12" },
+};
+
+TEST_F(Shown, EachBoxAndValueIsLabelledByItsOwnCaption)
+{
+    for ( const auto& [name, caption] : kNamedBy )
+    {
+        SCOPED_TRACE(name);
+        GtkWidget* c = widget(w.frame(), caption);
+        const std::vector<AtkObject*> by = related(widget(w.frame(), name), ATK_RELATION_LABELLED_BY);
+        ASSERT_EQ(by.size(), 1u);
+        EXPECT_EQ(by[0], gtk_widget_get_accessible(c));
+        const std::vector<AtkObject*> of = related(c, ATK_RELATION_LABEL_FOR);
+        ASSERT_EQ(of.size(), 1u);
+        EXPECT_EQ(of[0], gtk_widget_get_accessible(widget(w.frame(), name)));
+    }
+    // the boxes carry their caption's text as their name, and the search box
+    // the button's
+    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL1")), "GD (grados decimales)");
+    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL3")), "Encontrados");
+    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL2")), "Buscar");
+    // a value label still reads as the value it shows
+    w.type("madrid");
+    w.buscar();
+    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_STATICTEXT16")), "MADRID");
+}
+
+TEST_F(Shown, NoCaptionLabelsAControlOfAnother)
+{
+    std::set<GtkWidget*> captionOf;
+    for ( wxWindow* child : w.frame()->GetChildren() )
+    {
+        SCOPED_TRACE(child->GetName().utf8_string());
+        GtkWidget* c = GTK_WIDGET(child->GetHandle());
+        const auto by = related(c, ATK_RELATION_LABELLED_BY);
+        const auto* named = std::find_if(std::begin(kNamedBy), std::end(kNamedBy),
+                                         [&](const auto& p) { return child->GetName() == p.first; });
+        if ( named == std::end(kNamedBy) )
+        {
+            EXPECT_TRUE(by.empty()) << "labelled by " << atk_object_get_name(by[0]);
+        }
+        // and the toolkit's mnemonic ties agree
+        if ( GTK_IS_LABEL(c) )
+        {
+            GtkWidget* m = gtk_label_get_mnemonic_widget(GTK_LABEL(c));
+            if ( m )
+            {
+                EXPECT_TRUE(captionOf.insert(m).second) << "two captions for one control";
+            }
+        }
+    }
+    EXPECT_EQ(captionOf.size(), std::size(kNamedBy));
+}
+
+} // anonymous namespace
