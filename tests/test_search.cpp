@@ -1,6 +1,9 @@
 // "Buscar" and "Siguiente" on the real window over one record file, and the
 // record shown in the value labels and the coordinate box.
 #include "support.h"
+#include "reference.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -226,12 +229,58 @@ TEST(Search, CountIsTheSameNumberAsPrintfGives)
 
 TEST(Search, UpperKeyHandlesSpanishLetters)
 {
+    // a letter whose capital takes two letters (ß) stays as it is
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         { L"coruña", L"CORUÑA" }, { L"ávila", L"ÁVILA" }, { L"lleida", L"LLEIDA" },
         { L"éíóúü", L"ÉÍÓÚÜ" },   { L"çàèòï", L"ÇÀÈÒÏ" }, { L"Ñ1-2 x", L"Ñ1-2 X" },
+        { L"l·l ÿ", L"L·L Ÿ" },   { L"straße", L"STRAßE" },
     };
     for ( const auto& [in, out] : cases )
         EXPECT_EQ(mayusculas(in), out);
+}
+
+// Bytes as a field holds them, and the text shown for them: each byte that is
+// not part of a well-formed sequence is one U+FFFD.
+const std::pair<std::string, std::wstring> kTexts[] = {
+    { "MADRID", L"MADRID" },
+    { "Andaluc\xC3\xAD" "a \xE2\x82\xAC \xF0\x9D\x84\x9E", L"Andalucía € \U0001D11E" },
+    { "\xF4\x8F\xBF\xBF", L"\U0010FFFF" },
+    // Latin-1
+    { "C\xE1" "diz", L"C\uFFFDdiz" },
+    // overlong forms
+    { "\xC0\xAF", L"\uFFFD\uFFFD" },
+    { "\xC1\x81", L"\uFFFD\uFFFD" },
+    { "\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD" },
+    { "S\xE0\x80\xAFT", L"S\uFFFD\uFFFD\uFFFDT" },
+    // an encoded surrogate, alone and after a stray byte
+    { "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD" },
+    { "\xFF\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD" },
+    // past U+10FFFF
+    { "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD" },
+    // a sequence cut short, in the middle and at the end
+    { "\xE2\x82" "A", L"\uFFFD\uFFFDA" },
+    { "A\xF0\x9D\x84", L"A\uFFFD\uFFFD\uFFFD" },
+    { "\x80\xBF", L"\uFFFD\uFFFD" },
+};
+
+TEST(Text, EachStrayByteIsOneReplacementCharacter)
+{
+    for ( const auto& [bytes, shown] : kTexts )
+    {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(texto(bytes.c_str()), shown);
+    }
+}
+
+TEST(Text, StrictDecoderOfTheTestsAgrees)
+{
+    // the fuzzer's oracle gives the same on every case above
+    for ( const auto& [bytes, shown] : kTexts )
+    {
+        SCOPED_TRACE(bytes);
+        const std::u32string decoded = reference::decode(bytes.c_str());
+        EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), shown.begin(), shown.end()));
+    }
 }
 
 } // anonymous namespace
