@@ -3,9 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev librsvg2-bin python3 gzip
-PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
+PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file git
 TEST_PACKAGES = $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip imagemagick libgtest-dev \
-  clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream
+  clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream \
+  lintian devscripts
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
@@ -30,8 +31,11 @@ test: check
 check: deps-test build
 	tools/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Debian's hardening flags here too, where dpkg-dev is installed.
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	  -DCMAKE_CXX_FLAGS="$$(tools/buildflags CXXFLAGS --plain)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(tools/buildflags LDFLAGS --plain)"
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps-run:
@@ -76,17 +80,21 @@ valgrind: build
 	  $(BUILD)/tesvilo data EndToEnd.test_buscar_upper_cases_the_key_and_shows_copyable_coordinates
 	python3 tools/valgrind_ours.py $(BUILD)/valgrind.xml $(BUILD)/tesvilo
 
-# The Debian package, for /usr: build-pkg/tesvilo_VERSION_ARCH.deb
+# The Debian package, for /usr, hardened and reproducible:
+# build-pkg/tesvilo_VERSION_ARCH.deb
 package:
 	@tools/install-deps $(PACKAGE_PACKAGES)
-	cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
-	cmake --build build-pkg -j $(JOBS)
-	cd build-pkg && cpack
+	tools/make_package.sh build-pkg
 
-# Validates the menu entry and AppStream data, and installs, starts and
-# removes the package (as root or with password-less sudo only).
+# Runs lintian and hardening-check on the package, builds it a second time
+# in a fresh folder and compares, validates the menu entry and AppStream
+# data, and installs, starts and removes the package (as root or with
+# password-less sudo only).
 package-check: package
-	tools/with-xvfb python3 tests/package_check.py build-pkg
+	rm -rf build-pkg-again
+	mkdir -p build-pkg-again
+	tools/make_package.sh build-pkg-again > build-pkg-again/make.log
+	tools/with-xvfb python3 tests/package_check.py build-pkg build-pkg-again
 
 data:
 	tools/make_data.sh

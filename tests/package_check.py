@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Checks the Debian package that `make package` built in BUILD_DIR:
 
+- lintian reports no error and no warning on it;
+- hardening-check finds every protection Debian's flags give;
+- a second build of the same commit, in AGAIN_DIR, gave the same bytes;
 - the menu entry and the AppStream data pass their validators;
 - the package installs with apt-get, lists exactly the expected files, and
   the installed program, started as the menu entry starts it (its Exec= line
@@ -9,14 +12,16 @@
 
 The install steps change the system, so they run only as root (as in CI) or
 with password-less sudo, and never where a tesvilo package is installed
-already.  Usage: package_check.py BUILD_DIR (with DISPLAY set)."""
+already.  Usage: package_check.py BUILD_DIR AGAIN_DIR (with DISPLAY set)."""
 
 import configparser
 import glob
+import hashlib
 import os
 import shlex
 import subprocess
 import sys
+import tempfile
 import time
 
 APP_ID = "org.example.Tesvilo"
@@ -28,6 +33,8 @@ EXPECTED = {
     f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
     "/usr/share/man/man1/tesvilo.1.gz",
     "/usr/share/doc/tesvilo/copyright",
+    "/usr/share/doc/tesvilo/changelog.gz",
+    "/usr/share/lintian/overrides/tesvilo",
     f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
 } | {f"/usr/share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 24, 32, 48, 64, 128, 256)}
 
@@ -77,13 +84,63 @@ def start_from_menu_entry():
             program.kill()
 
 
-def main(build):
-    run("desktop-file-validate", os.path.join(build, f"{APP_ID}.desktop"))
-    run("appstreamcli", "validate", "--no-net", os.path.join(build, f"{APP_ID}.metainfo.xml"))
+# hardening-check's lines that cannot say yes here, and why:
+# - no function of the program has a stack frame of a page or more, so GCC's
+#   -fstack-clash-protection has nothing to probe and the check finds none;
+# - Debian 12's C library start files carry no CET mark, so the linker drops
+#   the IBT and SHSTK mark that -fcf-protection puts on our code from every
+#   program linked with them.
+NOT_YES = {
+    "Stack clash protection": "unknown, no -fstack-clash-protection instructions found",
+    "Control flow integrity": "no, not found!",
+}
 
+
+def package(build):
     debs = glob.glob(os.path.join(build, "tesvilo_*.deb"))
     assert len(debs) == 1, f"expected one package in {build}, found {debs}"
-    deb = os.path.abspath(debs[0])
+    return os.path.abspath(debs[0])
+
+
+def lintian_clean(deb):
+    got = subprocess.run(["lintian", "--pedantic", "--display-info", deb], capture_output=True,
+                         text=True)
+    print(got.stdout, end="", flush=True)
+    bad = [line for line in got.stdout.splitlines() if line.startswith(("E:", "W:"))]
+    assert not bad, f"lintian: {bad}"
+    # info and pedantic tags are put right or overridden, each with a reason
+    rest = [line for line in got.stdout.splitlines() if line.startswith(("I:", "P:"))]
+    assert not rest, f"lintian: {rest}"
+
+
+def hardened(deb):
+    with tempfile.TemporaryDirectory() as tree:
+        run("dpkg-deb", "-x", deb, tree)
+        got = subprocess.run(["hardening-check", os.path.join(tree, "usr/bin/tesvilo")],
+                             capture_output=True, text=True)
+    print(got.stdout, end="", flush=True)
+    lines = [line.strip().split(": ", 1) for line in got.stdout.splitlines()[1:] if ": " in line]
+    assert len(lines) >= 7, f"hardening-check said: {got.stdout}"
+    for name, verdict in lines:
+        expected = NOT_YES.get(name)
+        assert verdict.startswith("yes") or verdict == expected, f"{name}: {verdict}"
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def main(build, again):
+    deb = package(build)
+    lintian_clean(deb)
+    hardened(deb)
+    second = package(again)
+    assert digest(deb) == digest(second), f"{deb} and {second} differ: the build is not reproducible"
+    print(f"package check: two builds give the same package, {digest(deb)}")
+
+    run("desktop-file-validate", os.path.join(build, f"{APP_ID}.desktop"))
+    run("appstreamcli", "validate", "--no-net", os.path.join(build, f"{APP_ID}.metainfo.xml"))
 
     if os.geteuid() == 0:
         sudo = []
@@ -116,6 +173,6 @@ def main(build):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or not os.environ.get("DISPLAY"):
+    if len(sys.argv) != 3 or not os.environ.get("DISPLAY"):
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], sys.argv[2]))
