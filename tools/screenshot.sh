@@ -2,6 +2,7 @@
 # Takes the README's picture of the window: the program on the shipped data,
 # under a private X server, after a search for "madrid".
 #   tools/screenshot.sh [PROGRAM] [OUT.png]
+# GTK_THEME=Adwaita:dark takes it under GTK's dark theme.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/tesvilo}")
