@@ -172,8 +172,8 @@ class EndToEnd(unittest.TestCase):
     def test_buscar_upper_cases_the_key_and_shows_copyable_coordinates(self):
         program = self.start()
         window = self.main_window()
+        # no click first: the keyboard starts in the search box
         xdo("windowfocus", "--sync", window)
-        click(window, 72, 304)  # the search box
         xdo("type", "--delay", "50", "madrid")
         click(window, 189, 304)  # "Buscar"
         time.sleep(0.5 * SLOW)
@@ -187,21 +187,6 @@ class EndToEnd(unittest.TestCase):
         lat, _, lon = coords.partition(",")
         self.assertTrue(lat and lon, coords)
         self.assertTrue(36 < float(lat) < 44 and -10 < float(lon) < 5, coords)
-        key(window, "alt+F4")
-        status, out = program.finish()
-        self.assertEqual(status, 0, out)
-
-    def test_typing_at_once_goes_into_the_search_box(self):
-        program = self.start()
-        window = self.main_window()
-        # no click first: the keyboard starts in the search box
-        xdo("windowfocus", "--sync", window)
-        xdo("type", "--delay", "50", "madrid")
-        click(window, 189, 304)  # "Buscar"
-        time.sleep(0.5 * SLOW)
-        click(window, 72, 304)
-        key(window, "ctrl+a", "ctrl+c")
-        self.assertEqual(clipboard(), "MADRID")
         key(window, "alt+F4")
         status, out = program.finish()
         self.assertEqual(status, 0, out)
