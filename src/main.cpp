@@ -173,46 +173,46 @@ int dosPuntos(const char* s, size_t n, uint32_t donde[8])
 size_t recorrer(const char* p, size_t n, bool primero, int64_t* registros, size_t* fin)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(p);
-    size_t inicio = 0;     // start of the current line
-    size_t antes = 0;      // its colons in the blocks before this one
+    // counted here and added once: bytes may alias *registros
     int64_t cuenta = 0;
     *fin = 0;
-    for ( size_t base = 0; base + 64 <= n; base += 64 )
-    {
-        const Marcas m = marcar(b + base);
-        uint64_t hecho = 0;  // the bits of the lines already judged
-        for ( uint64_t w = m.finLinea; w; w &= w - 1 )
+    const size_t parada = [&] {
+        size_t inicio = 0;  // start of the current line
+        size_t antes = 0;   // its colons in the blocks before this one
+        for ( size_t base = 0; base + 64 <= n; base += 64 )
         {
-            const size_t i = hwy::Num0BitsBelowLS1Bit_Nonzero64(w);
-            const uint64_t hasta = i == 63 ? ~uint64_t(0) : (uint64_t(2) << i) - 1;
-            const uint64_t linea = hasta & ~hecho;
-            const size_t final = base + i + 1;
-            if ( final - inicio > size_t(TROZO) || (m.nulo & linea) )
+            const Marcas m = marcar(b + base);
+            uint64_t hecho = 0;  // the bits of the lines already judged
+            for ( uint64_t w = m.finLinea; w; w &= w - 1 )
             {
-                *registros += cuenta;
-                return inicio;
-            }
-            if ( antes + hwy::PopCount(m.dosPuntos & linea) >= 8 )
-            {
-                if ( primero )
-                {
-                    *fin = final;
-                    *registros += cuenta;
+                const size_t i = hwy::Num0BitsBelowLS1Bit_Nonzero64(w);
+                const uint64_t hasta = i == 63 ? ~uint64_t(0) : (uint64_t(2) << i) - 1;
+                const uint64_t linea = hasta & ~hecho;
+                const size_t final = base + i + 1;
+                if ( final - inicio > size_t(TROZO) || (m.nulo & linea) )
                     return inicio;
+                if ( antes + hwy::PopCount(m.dosPuntos & linea) >= 8 )
+                {
+                    if ( primero )
+                    {
+                        *fin = final;
+                        return inicio;
+                    }
+                    ++cuenta;
                 }
-                ++cuenta;
+                inicio = final;
+                antes = 0;
+                hecho = hasta;
             }
-            inicio = final;
-            antes = 0;
-            hecho = hasta;
+            // the rest of the block belongs to a line that goes on
+            if ( (m.nulo & ~hecho) || base + 64 - inicio > size_t(TROZO) )
+                break;
+            antes += hwy::PopCount(m.dosPuntos & ~hecho);
         }
-        // the rest of the block belongs to a line that goes on
-        if ( (m.nulo & ~hecho) || base + 64 - inicio > size_t(TROZO) )
-            break;
-        antes += hwy::PopCount(m.dosPuntos & ~hecho);
-    }
+        return inicio;
+    }();
     *registros += cuenta;
-    return inicio;
+    return parada;
 }
 
 } // namespace HWY_NAMESPACE
@@ -400,22 +400,7 @@ public:
         }
         for ( ;; )
         {
-            const char* b = m_buf.data();
-            while ( m_pos < m_hay )
-            {
-                int64_t registros = 0;
-                size_t fin = 0;
-                m_pos += HWY_DYNAMIC_DISPATCH(vectores::recorrer)(b + m_pos, m_hay - m_pos, false,
-                                                                 &registros, &fin);
-                n += registros;
-                // the piece the walk did not take, judged on its own
-                const size_t e = finTrozo(m_pos);
-                if ( e == NINGUNO )
-                    break;
-                if ( casa(b + m_pos, b + e, m_clave, 0) )
-                    ++n;
-                m_pos = e;
-            }
+            recorrerCargado(false, &n);
             if ( m_finFichero )
                 return n;
             cargar();
@@ -466,7 +451,8 @@ private:
 
     bool buscarEnCargado()
     {
-        return m_largo > 0 ? buscarConClave() : buscarSinClave();
+        int64_t ninguno = 0;
+        return m_largo > 0 ? buscarConClave() : recorrerCargado(true, &ninguno);
     }
 
     bool buscarConClave()
@@ -502,15 +488,16 @@ private:
         return false;
     }
 
-    bool buscarSinClave()
+    // Without a key: walks the loaded lines, counting the records in *n or,
+    // with primero, stopping at the first one.
+    bool recorrerCargado(bool primero, int64_t* n)
     {
         const char* b = m_buf.data();
         while ( m_pos < m_hay )
         {
-            int64_t registros = 0;
             size_t fin = 0;
             const size_t s = m_pos + HWY_DYNAMIC_DISPATCH(vectores::recorrer)(
-                                         b + m_pos, m_hay - m_pos, true, &registros, &fin);
+                                         b + m_pos, m_hay - m_pos, primero, n, &fin);
             if ( fin )
             {
                 m_inicio = s;
@@ -518,6 +505,7 @@ private:
                 m_pos = m_fin;
                 return true;
             }
+            // the piece the walk did not take, judged on its own
             const size_t e = finTrozo(s);
             if ( e == NINGUNO )
             {
@@ -527,9 +515,13 @@ private:
             m_pos = e;
             if ( casa(b + s, b + e, m_clave, 0) )
             {
-                m_inicio = s;
-                m_fin = e;
-                return true;
+                if ( primero )
+                {
+                    m_inicio = s;
+                    m_fin = e;
+                    return true;
+                }
+                ++*n;
             }
         }
         return false;
