@@ -46,7 +46,7 @@ deps-test:
 
 # clang-tidy with the checks of .clang-tidy, and cppcheck, on src/.
 lint: build
-	clang-tidy -p $(BUILD) --quiet src/main.cpp
+	clang-tidy -p $(BUILD) --quiet src/*.cpp
 	cppcheck --enable=warning,performance,portability,style --library=wxwidgets --std=c++17 \
 	  --inline-suppr --error-exitcode=1 --quiet -I src src/
 
@@ -69,7 +69,7 @@ fuzz:
 	  -DTESVILO_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_records
 	mkdir -p build-fuzz/corpus
-	build-fuzz/fuzz_records -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -timeout=10 \
+	build-fuzz/tests/fuzz_records -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -timeout=10 \
 	  -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz_corpus
 
 # valgrind's memcheck on the built program while a user starts it, searches

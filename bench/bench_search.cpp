@@ -185,18 +185,18 @@ Row measure(const std::string& dir, const std::string& name, const std::string& 
     Row row{ name, key.empty() ? "(empty)" : key, mb, {}, 0, 0, 0, 0, 0, 0 };
     row.buscar = median(runs, [&] {
         box->SetValue(wxString::FromUTF8(key));
-        click(frame, 1030);
+        click(frame, idBuscar);
     });
     row.count = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL3", frame))
                     ->GetValue();
 
     // a walk of up to 1000 matches after a "Buscar"
-    click(frame, 1030);
+    click(frame, idBuscar);
     const auto start = Clock::now();
     // a step that finds nothing leaves the file at its end
     for ( row.walked = 0; row.walked < 1000; ++row.walked )
     {
-        click(frame, 1031);
+        click(frame, idSiguiente);
         if ( std::feof(fichero) )
             break;
     }
@@ -230,6 +230,9 @@ void print(const std::vector<Row>& rows)
 }
 
 } // anonymous namespace
+
+// The application object that the toolkit creates when it starts.
+wxIMPLEMENT_APP_NO_MAIN(MiAplicacion);
 
 int main(int argc, char** argv)
 {
@@ -313,7 +316,7 @@ int main(int argc, char** argv)
         auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL2", frame));
         const double t = median(51, [&] {
             box->SetValue("madrid");
-            click(frame, 1030);
+            click(frame, idBuscar);
         });
         std::printf("\nshipped file, \"madrid\": Buscar event to labels set: %.2f ms (%s, %s)\n",
                     t * 1e3, labelOf(frame, "ID_STATICTEXT16").utf8_string().c_str(),

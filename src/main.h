@@ -1,6 +1,8 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        main.h
-// Purpose:     Tesvilo, a look-up tool for Spanish towns
+// Purpose:     Tesvilo, a look-up tool for Spanish towns: the application,
+//              its one window with the search commands, and the state of the
+//              record file and the search
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
@@ -9,17 +11,19 @@
 
 #include <wx/wx.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-// ----------------------------------------------------------------------------
-// The record file: one town per line, nine fields separated by ':'
-// ----------------------------------------------------------------------------
-
-// A read places at most this many bytes of a line in VARI; a longer line is
-// returned in pieces of this size, each judged on its own.
-constexpr int TROZO = 199;
+// Window ids. Every control that raises no command shares one; the buttons
+// have their own; the menu items take the toolkit's standard wxID_EXIT and
+// wxID_ABOUT, as the platform expects of a quit and an about command.
+enum
+{
+    idPasivo = 1010,
+    idBuscar = 1030,
+    idSiguiente = 1031,
+    idSalir = 1032,
+};
 
 extern FILE* fichero;        // the open record file, or null
 extern char VARI[256];       // the current record, separators turned to NUL
@@ -27,48 +31,22 @@ extern int32_t Partes[10];   // start offsets of fields 1..8 in VARI
 extern char mypoblacion[100];// the search key, at most 99 bytes
 extern int32_t encontrados;  // matches counted by the last "Buscar"
 
-// Opens "tesvilo0.txt" in the working directory into fichero. Only a regular
-// file (or a link to one) is opened; a pipe, a device or a folder counts as
-// a record file that cannot be opened.
-bool abrir();
-// Opens a regular file for reading without waiting on a pipe or a device:
-// its descriptor, or -1.
-int abrirRegular(const char* ruta);
-// Moves the record file back to its start.
-void rebobinar();
-// Splits the line in VARI at its first eight colons; true for a record.
-bool partir();
-// Field k (0..8) of the record in VARI, valid after a successful split.
-const char* campo(int k);
 // Closes the record file; fichero is null afterwards.
 void cerrar();
 
-// Counts the records from the current position to the end of the file whose
-// town field holds the key. The file is left at its end.
-int32_t contar(const char* clave);
-// Reads forward to the next record whose town field holds the key. On a
-// match the record is the current one (in VARI, split) and the file stands
-// just after it; at the end of the file it returns false.
-bool avanzar(const char* clave);
+// The window names of the value labels of fields 0 to 8.
+extern const char* const valores[9];
 
-// Text of a field for display: UTF-8, with each byte that is not part of a
-// valid sequence shown as U+FFFD.
-wxString texto(const char* bytes);
-// The coordinate text "lat,lon" of the current record, with every ',' of both
-// fields turned into '.' in VARI; sep joins the two.
-wxString coordenadas(const wxString& sep);
-// The search key as "Buscar" writes it back: upper case, Spanish letters too.
-wxString mayusculas(const wxString& text);
-
-// ----------------------------------------------------------------------------
-// The application and its one window
-// ----------------------------------------------------------------------------
+// The maker's information page, shown in the window and in the About box.
+extern const wchar_t pagina[];
 
 class MiAplicacion : public wxApp
 {
 public:
     bool OnInit() override;
 };
+
+wxDECLARE_APP(MiAplicacion);
 
 class MiFrame : public wxFrame
 {
@@ -89,11 +67,10 @@ private:
     void tomarClave();
     // Gives the count box the largest of its fonts in which the count fits.
     void ajustarCuenta();
-    // Texts on the frame that the theme would draw too pale on its yellow
-    // take a dark colour instead.
-    void contrastar();
     // Names the boxes for a screen reader and ties each caption to its control.
     void nombrar();
+    // The members that point to the value labels of fields 0 to 8.
+    static wxStaticText* MiFrame::* const etiquetas[9];
 
     wxStaticBitmap* ID_STATICBITMAP1;
     wxStaticText* ID_STATICTEXT10;
@@ -127,13 +104,5 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// The maker's information page, shown in the window and in the About box.
-extern const wchar_t pagina[];
-
-// The colour of the frame, and the ratio of contrast (1 to 21, as WCAG
-// reckons it) between two colours.
-extern const wxColour fondo;
-double contraste(const wxColour& a, const wxColour& b);
 
 #endif // TESVILO_MAIN_H

@@ -15,6 +15,9 @@ import tempfile
 import time
 import unittest
 
+import desktop
+from desktop import BUSCAR, COORDINATE_BOX, MENU_BAR, SEARCH_BOX
+
 PROGRAM = None
 DATA = None
 # a program under valgrind starts much more slowly
@@ -22,20 +25,11 @@ SLOW = 1
 
 
 def xdo(*args, timeout=10):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True,
-                          timeout=timeout * SLOW)
+    return desktop.xdo(*args, timeout=timeout * SLOW)
 
 
 def find_window(name, timeout=20):
-    """The id of a visible window whose title is exactly `name`, or None."""
-    deadline = time.monotonic() + timeout * SLOW
-    while time.monotonic() < deadline:
-        found = xdo("search", "--onlyvisible", "--name", f"^{name}$")
-        ids = found.stdout.split()
-        if ids:
-            return ids[-1]
-        time.sleep(0.1)
-    return None
+    return desktop.find_window(name, timeout * SLOW)
 
 
 def wait_gone(window, timeout=10):
@@ -53,14 +47,8 @@ def key(window, *keys):
     xdo("key", "--clearmodifiers", "--delay", "50", *keys)
 
 
-# The frame's X window holds the menu bar above the client area, whose
-# controls sit at the window's fixed positions; clicks aim at their middles,
-# which leaves room for a menu bar some pixels taller or shorter.
-MENU_BAR = 25
-
-
-def click(window, x, y):
-    xdo("mousemove", "--window", window, str(x), str(y + MENU_BAR), "click", "1")
+def click(window, at):
+    desktop.click(window, at, timeout=10 * SLOW)
 
 
 def screenshot(window):
@@ -175,13 +163,13 @@ class EndToEnd(unittest.TestCase):
         # no click first: the keyboard starts in the search box
         xdo("windowfocus", "--sync", window)
         xdo("type", "--delay", "50", "madrid")
-        click(window, 189, 304)  # "Buscar"
+        click(window, BUSCAR)
         time.sleep(0.5 * SLOW)
-        click(window, 72, 304)
+        click(window, SEARCH_BOX)
         key(window, "ctrl+a", "ctrl+c")
         self.assertEqual(clipboard(), "MADRID")
         # the coordinate box holds "lat,lon" with decimal dots, ready to copy
-        click(window, 211, 164)
+        click(window, COORDINATE_BOX)
         key(window, "ctrl+a", "ctrl+c")
         coords = clipboard()
         lat, _, lon = coords.partition(",")
@@ -196,7 +184,7 @@ class EndToEnd(unittest.TestCase):
         window = self.main_window()
         xdo("windowfocus", "--sync", window)
         xdo("type", "--delay", "50", "madrid")
-        click(window, 189, 304)  # "Buscar"
+        click(window, BUSCAR)
         time.sleep(1.0 * SLOW)
         width, height, rows = screenshot(window)
         # the captions, and the value labels beside them (client coordinates;

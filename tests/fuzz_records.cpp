@@ -3,8 +3,9 @@
 // texts over it with each vector target the processor can run, and checks
 // every count, record, file position and end-of-file state against the
 // plain line-by-line reading, and every text shown against a strict decoder.
-#include "main.h"
 #include "reference.h"
+#include "registros.h"
+#include "textos.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t keyLen = nl ? size_t(nl - text) : size;
     if ( keyLen > 150 )
         return 0;
-    // a key is a C string cut to 99 bytes, as mypoblacion holds it
-    std::memset(mypoblacion, 0, sizeof mypoblacion);
-    std::memcpy(mypoblacion, text, std::min<size_t>(keyLen, sizeof mypoblacion - 1));
+    // a key is a C string cut to 99 bytes, as the search key's buffer holds it
+    char key[100] = {};
+    std::memcpy(key, text, std::min<size_t>(keyLen, sizeof key - 1));
     const char* records = nl ? nl + 1 : text + size;
     const size_t recordsLen = size - size_t(records - text);
 
@@ -70,34 +71,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     FILE* ref = openCopy(fd);
-    const reference::Walk expected = reference::walk(ref, mypoblacion);
+    const reference::Walk expected = reference::walk(ref, key);
     std::fclose(ref);
     reference::forEachTarget([&](const char* target) {
-        fichero = openCopy(fd);
-        const std::string difference = reference::firstDifference(expected, mypoblacion, [] {
+        FILE* f = openCopy(fd);
+        const auto shown = [](const char* line, const int32_t* parts) {
             for ( int k = 0; k < 9; ++k )
-                shownAsDecoded(campo(k));
+                shownAsDecoded(campo(line, parts, k));
             // the coordinates turn ',' into '.', which keeps the text valid
             char lat[256], lon[256];
-            std::strcpy(lat, campo(3));
-            std::strcpy(lon, campo(4));
-            for ( char* f : { lat, lon } )
-                for ( char* p = f; *p; ++p )
+            std::strcpy(lat, campo(line, parts, 3));
+            std::strcpy(lon, campo(line, parts, 4));
+            for ( char* field : { lat, lon } )
+                for ( char* p = field; *p; ++p )
                     if ( *p == ',' )
                         *p = '.';
-            const wxString coords = coordenadas(";");
+            const wxString coords = coordenadas(campo(line, parts, 3), campo(line, parts, 4), ";");
             if ( utf32(coords) != reference::decode(lat) + U";" + reference::decode(lon) )
                 fail("the coordinates", lat);
-        });
+        };
+        const std::string difference = reference::firstDifference(f, expected, key, shown);
         if ( !difference.empty() )
         {
             std::fprintf(stderr, "fuzz_records: %s with the %s target, against the line-by-line"
                                  " reading\n", difference.c_str(), target);
             std::abort();
         }
-        cerrar();
+        std::fclose(f);
     });
-    (void)mayusculas(wxString::FromUTF8(mypoblacion));
+    (void)mayusculas(wxString::FromUTF8(key));
 
     close(fd);
     return 0;

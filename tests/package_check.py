@@ -22,7 +22,8 @@ import shlex
 import subprocess
 import sys
 import tempfile
-import time
+
+from desktop import find_window
 
 APP_ID = "org.example.Tesvilo"
 EXPECTED = {
@@ -48,17 +49,6 @@ def installed(package):
     got = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True,
                          text=True)
     return "install ok installed" in got.stdout
-
-
-def find_window(name, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        got = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
-                             capture_output=True, text=True)
-        if got.stdout.split():
-            return got.stdout.split()[-1]
-        time.sleep(0.1)
-    return None
 
 
 def start_from_menu_entry():

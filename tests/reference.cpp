@@ -1,9 +1,9 @@
 #include "reference.h"
 
-#include "main.h"
+#include "lector.h"
+#include "registros.h"
 
-// the same targets as the program's scan is compiled for
-#define HWY_COMPILE_ALL_ATTAINABLE
+// the build defines the same set of targets as the scan is compiled for
 #include <hwy/targets.h>
 
 #include <cstring>
@@ -80,37 +80,45 @@ Walk walk(FILE* ref, const char* key)
     return w;
 }
 
-std::string firstDifference(const Walk& expected, const char* key,
-                            const std::function<void()>& onMatch)
+std::string firstDifference(FILE* f, const Walk& expected, const char* key,
+                            const OnMatch& onMatch)
 {
-    rebobinar();
-    const int64_t got = contar(key);
+    std::rewind(f);
+    const int64_t got = contar(f, key);
     if ( got != expected.count )
         return "count " + std::to_string(got) + " instead of " + std::to_string(expected.count);
-    rebobinar();
+    std::rewind(f);
 
+    char line[256] = {};
+    int32_t parts[10] = {};
     for ( size_t i = 0; i < expected.steps.size(); ++i )
     {
         const Step& want = expected.steps[i];
         const std::string at = "step " + std::to_string(i) + ": ";
-        if ( avanzar(key) != want.found )
+        const bool found = avanzar(f, key, line);
+        if ( found != want.found )
             return at + (want.found ? "no match" : "a match too many");
-        if ( std::ftell(fichero) != want.position )
-            return at + "file position " + std::to_string(std::ftell(fichero)) + " instead of "
+        if ( std::ftell(f) != want.position )
+            return at + "file position " + std::to_string(std::ftell(f)) + " instead of "
                    + std::to_string(want.position);
-        if ( bool(std::feof(fichero)) != want.atEnd )
+        if ( bool(std::feof(f)) != want.atEnd )
             return at + (want.atEnd ? "not at the end of the file" : "at the end of the file");
         if ( !want.found )
             break;
+        if ( !partir(line, parts) )
+            return at + "the piece found is no record";
         for ( int k = 0; k < 9; ++k )
-            if ( want.fields[k] != campo(k) )
-                return at + "field " + std::to_string(k) + " \"" + campo(k)
-                       + "\" instead of \"" + want.fields[k] + "\"";
+        {
+            const char* field = campo(line, parts, k);
+            if ( want.fields[k] != field )
+                return at + "field " + std::to_string(k) + " \"" + field + "\" instead of \""
+                       + want.fields[k] + "\"";
+        }
         if ( onMatch )
-            onMatch();
+            onMatch(line, parts);
     }
     // at the end it stays at the end
-    if ( avanzar(key) )
+    if ( avanzar(f, key, line) )
         return "a match after the end";
     return std::string();
 }

@@ -52,13 +52,17 @@ struct Walk
 // Walks ref from its start with the plain reading.
 Walk walk(FILE* ref, const char* key);
 
+// What onMatch receives: the line of the record found, split, with the
+// offsets of its fields 1..8.
+using OnMatch = std::function<void(const char* line, const int32_t* parts)>;
+
 // Runs a "Buscar" (count, then the first match) and every following
-// "Siguiente" with the program's scan on fichero, from its start, up to the
-// end and one step past it, against what the plain reading gave. Returns the
+// "Siguiente" with the program's scan on f, from its start, up to the end
+// and one step past it, against what the plain reading gave. Returns the
 // first difference in count, match, file position, end-of-file state or
 // record, or an empty string. onMatch runs at each match the two share.
-std::string firstDifference(const Walk& expected, const char* key,
-                            const std::function<void()>& onMatch = {});
+std::string firstDifference(FILE* f, const Walk& expected, const char* key,
+                            const OnMatch& onMatch = {});
 
 } // namespace reference
 

@@ -10,11 +10,8 @@
 
 #include "main.h"
 
-#include <functional>
 #include <ostream>
 #include <string>
-#include <utility>
-#include <vector>
 
 // Lets GoogleTest print a wxString that differs, as UTF-8.
 void PrintTo(const wxString& s, std::ostream* os);
@@ -123,25 +120,6 @@ inline void click(wxWindow* frame, int id) { command(frame, wxEVT_BUTTON, id); }
 
 std::string utf8(const wxString& s);
 
-// A record file no one would write on purpose, what "Buscar" with a key
-// makes of it, and the record it shows.
-struct BadInput
-{
-    const char* name;
-    std::function<std::string()> bytes;
-    std::wstring typed;
-    std::wstring count;  // shown after "Buscar"
-    std::string town;    // shown after "Buscar"; "-" for none
-    // the community then shown, where the case is about where a piece starts
-    const char* community = nullptr;
-};
-
-const std::vector<BadInput>& badInputs();
-
-// The awkward record files of the bad-input table that are small enough to
-// walk record by record: (name, bytes).
-std::vector<std::pair<std::string, std::string>> awkwardRecordFiles();
-
 // A window on a record file, with the usual steps of a session.
 class SearchWindow
 {
@@ -150,8 +128,8 @@ public:
     ~SearchWindow();
     MiFrame* frame() const { return m_frame; }
     void type(const wxString& key);
-    void buscar() { click(m_frame, 1030); }
-    void siguiente() { click(m_frame, 1031); }
+    void buscar() { click(m_frame, idBuscar); }
+    void siguiente() { click(m_frame, idSiguiente); }
     wxString box() const;
     wxString count() const;
     wxString coords() const;

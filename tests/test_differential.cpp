@@ -1,8 +1,9 @@
 // The block scan against a plain line-by-line reading, on random record files
 // and on the awkward ones, with every vector target the processor can run:
 // same counts, same records, same file positions and end-of-file states.
-#include "support.h"
+#include "awkward.h"
 #include "reference.h"
+#include "support.h"
 
 #include <algorithm>
 #include <random>
@@ -75,10 +76,10 @@ void compare(const std::string& path, const std::string& key)
     std::fclose(ref);
     reference::forEachTarget([&](const char* target) {
         SCOPED_TRACE(target);
-        fichero = std::fopen(path.c_str(), "r");
-        ASSERT_NE(fichero, nullptr);
-        EXPECT_EQ(reference::firstDifference(expected, key.c_str()), "");
-        cerrar();
+        FILE* f = std::fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(reference::firstDifference(f, expected, key.c_str()), "");
+        std::fclose(f);
     });
 }
 

@@ -20,6 +20,10 @@ void failOnAssert(const wxString& file, int line, const wxString& func,
 
 } // anonymous namespace
 
+// The application object that the toolkit creates when it starts, as the
+// program's own entry point does.
+wxIMPLEMENT_APP_NO_MAIN(MiAplicacion);
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

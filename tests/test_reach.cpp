@@ -2,6 +2,7 @@
 // be read on the yellow under any theme, the keyboard's first stop, and the
 // names a screen reader gives the boxes and values. The theme tests also run
 // under GTK_THEME=Adwaita:dark (ctest's dark_theme).
+#include "colores.h"
 #include "support.h"
 
 #include <gtk/gtk.h>

@@ -1,5 +1,7 @@
 // The record file's rules: splitting a line, long lines read in pieces, and
 // whatever a user may drop in as the record file.
+#include "awkward.h"
+#include "registros.h"
 #include "support.h"
 
 #include <wx/statbmp.h>
@@ -40,24 +42,27 @@ TEST(Split, TurnsTheFirstEightColonsIntoFields)
     for ( const SplitCase& c : kSplits )
     {
         SCOPED_TRACE(c.line);
-        std::memset(VARI, 'Z', sizeof VARI);
-        std::memcpy(VARI, c.line.c_str(), c.line.size() + 1);
-        ASSERT_EQ(partir(), c.record);
+        char line[256];
+        int32_t parts[10] = {};
+        std::memset(line, 'Z', sizeof line);
+        std::memcpy(line, c.line.c_str(), c.line.size() + 1);
+        ASSERT_EQ(partir(line, parts), c.record);
         if ( !c.record )
             continue;
         for ( int k = 0; k < 9; ++k )
-            EXPECT_EQ(campo(k), c.fields[k]) << "field " << k;
-        EXPECT_EQ(Partes[0], int32_t(c.fields[0].size() + 1));
+            EXPECT_EQ(campo(line, parts, k), c.fields[k]) << "field " << k;
+        EXPECT_EQ(parts[0], int32_t(c.fields[0].size() + 1));
     }
 }
 
 TEST(Split, ALineWithSevenColonsKeepsTheOffsetsFound)
 {
-    std::strcpy(VARI, "ab:c:d:e:f:g:h:i\n");
-    ASSERT_FALSE(partir());
-    EXPECT_EQ(Partes[0], 3);
-    EXPECT_EQ(Partes[6], 15);
-    EXPECT_EQ(VARI[2], '\0');
+    char line[256] = "ab:c:d:e:f:g:h:i\n";
+    int32_t parts[10] = {};
+    ASSERT_FALSE(partir(line, parts));
+    EXPECT_EQ(parts[0], 3);
+    EXPECT_EQ(parts[6], 15);
+    EXPECT_EQ(line[2], '\0');
 }
 
 struct FileStamp
@@ -111,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(RecordFiles, BadInputTable, ::testing::ValuesIn(badInpu
                              return name;
                          });
 
-// What is not a regular file is a record file that cannot be opened: a
-// folder, a named pipe (which would block the start until a writer came, and
-// cannot seek back), a device (which never ends).
+// A record file that is missing, or is not a regular file, cannot be opened:
+// a folder, a named pipe (which would block the start until a writer came,
+// and cannot seek back), a device (which never ends).
 struct NotAFile
 {
     const char* name;
@@ -121,6 +126,7 @@ struct NotAFile
 };
 
 const NotAFile kNotFiles[] = {
+    { "missing", [](const std::string&) { return 0; } },
     { "folder", [](const std::string& p) { return mkdir(p.c_str(), 0755); } },
     { "named_pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0644); } },
     { "link_to_dev_zero", [](const std::string& p) { return symlink("/dev/zero", p.c_str()); } },
@@ -144,16 +150,30 @@ TEST_P(NotAFileTable, IsReportedAndTheWindowWorksWithoutData)
     wxTEST_DIALOG(frame = buildFrame(), ExpectMessage(&seen));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(seen.times, 1);
+    EXPECT_EQ(seen.caption, "TALMIR ..Tesvilo");
     EXPECT_EQ(seen.message, "Error abriendo fichero");
+    EXPECT_EQ(seen.style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
+    EXPECT_EQ(seen.style & (wxCANCEL | wxYES_NO | wxHELP), 0);
+    EXPECT_EQ(seen.parent, nullptr);
     EXPECT_EQ(fichero, nullptr);
+    EXPECT_FALSE(frame->IsShown()) << "the box comes before the window is shown";
+
+    // the window is complete, and the search buttons do nothing
+    EXPECT_EQ(frame->GetChildren().size(), 29u);
     NO_DIALOG({
-        control<wxTextCtrl>(frame, "ID_TEXTCTRL2")->SetValue("");
-        click(frame, 1030);
-        click(frame, 1031);
+        control<wxTextCtrl>(frame, "ID_TEXTCTRL2")->SetValue("madrid");
+        click(frame, idBuscar);
+        click(frame, idSiguiente);
     });
     alarm(0);
+    EXPECT_EQ(control<wxTextCtrl>(frame, "ID_TEXTCTRL2")->GetValue(), "madrid");
     EXPECT_EQ(control<wxTextCtrl>(frame, "ID_TEXTCTRL3")->GetValue(), "-");
     EXPECT_EQ(control<wxStaticText>(frame, "ID_STATICTEXT16")->GetLabel(), "-");
+
+    // and Salir just closes the window
+    click(frame, idSalir);
+    click(frame, idSalir);
+    EXPECT_TRUE(frame->IsBeingDeleted() || wxPendingDelete.Member(frame));
     destroyFrame(frame);
 }
 
@@ -172,7 +192,7 @@ TEST(BadInput, ALinkToARecordFileIsFollowed)
     NO_DIALOG({
         frame = buildFrame();
         control<wxTextCtrl>(frame, "ID_TEXTCTRL2")->SetValue("madrid");
-        click(frame, 1030);
+        click(frame, idBuscar);
     });
     EXPECT_EQ(control<wxTextCtrl>(frame, "ID_TEXTCTRL3")->GetValue(), "1");
     EXPECT_EQ(control<wxStaticText>(frame, "ID_STATICTEXT16")->GetLabel(), "MADRID");

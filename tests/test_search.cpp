@@ -1,7 +1,8 @@
 // "Buscar" and "Siguiente" on the real window over one record file, and the
 // record shown in the value labels and the coordinate box.
-#include "support.h"
 #include "reference.h"
+#include "support.h"
+#include "textos.h"
 
 #include <algorithm>
 

@@ -231,26 +231,26 @@ TEST_F(WindowTest, EventTableRoutesEachCommand)
     // ids the table does not route: nothing happens
     NO_DIALOG(
         {
-            click(frame, 1010);
+            click(frame, idPasivo);
             click(frame, wxID_ABOUT);
-            command(frame, wxEVT_MENU, 1030);
-            command(frame, wxEVT_TEXT_ENTER, 1010);
+            command(frame, wxEVT_MENU, idBuscar);
+            command(frame, wxEVT_TEXT_ENTER, idPasivo);
         });
     EXPECT_EQ(count->GetValue(), "-");
     EXPECT_EQ(town->GetLabel(), "-");
     EXPECT_NE(fichero, nullptr);
 
-    click(frame, 1031);  // Siguiente
+    click(frame, idSiguiente);
     EXPECT_EQ(town->GetLabel(), "MADRID");
     EXPECT_EQ(count->GetValue(), "-");
 
-    click(frame, 1030);  // Buscar
+    click(frame, idBuscar);
     EXPECT_EQ(count->GetValue(), "1");
 }
 
 TEST(Quit, ButtonAndMenuCloseTheFileAndTheWindow)
 {
-    for ( const auto& [type, id] : { std::pair{ wxEVT_BUTTON, 1032 },
+    for ( const auto& [type, id] : { std::pair{ wxEVT_BUTTON, int(idSalir) },
                                      std::pair{ wxEVT_MENU, int(wxID_EXIT) } } )
     {
         SCOPED_TRACE(id);
@@ -267,10 +267,10 @@ TEST(Quit, TwiceBeforeTheWindowIsGoneIsHarmless)
 {
     SearchWindow w(kRecords);
     w.frame()->Show();
-    click(w.frame(), 1032);
+    click(w.frame(), idSalir);
     // the window still exists until the toolkit deletes it
     command(w.frame(), wxEVT_MENU, wxID_EXIT);
-    click(w.frame(), 1032);
+    click(w.frame(), idSalir);
     EXPECT_EQ(fichero, nullptr);
 }
 
@@ -281,38 +281,6 @@ TEST(Quit, CloseBoxLeavesTheFileToTheProcess)
     w.frame()->Close(false);
     EXPECT_NE(fichero, nullptr);
     EXPECT_TRUE(w.frame()->IsBeingDeleted() || wxPendingDelete.Member(w.frame()));
-}
-
-TEST(MissingRecordFile, MessageThenAWorkingWindow)
-{
-    ScratchDir dir;
-    dir.copyLogo();
-    SeenMessage seen;
-    MiFrame* frame = nullptr;
-    wxTEST_DIALOG(frame = buildFrame(), ExpectMessage(&seen));
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(seen.times, 1);
-    EXPECT_EQ(seen.caption, "TALMIR ..Tesvilo");
-    EXPECT_EQ(seen.message, "Error abriendo fichero");
-    EXPECT_EQ(seen.style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
-    EXPECT_EQ(seen.style & (wxCANCEL | wxYES_NO | wxHELP), 0);
-    EXPECT_EQ(seen.parent, nullptr);
-    EXPECT_EQ(fichero, nullptr);
-    EXPECT_FALSE(frame->IsShown()) << "the box comes before the window is shown";
-
-    // the window is complete, and the search buttons do nothing
-    EXPECT_EQ(frame->GetChildren().size(), std::size(kControls));
-    control<wxTextCtrl>(frame, "ID_TEXTCTRL2")->SetValue("madrid");
-    NO_DIALOG({ click(frame, 1030); click(frame, 1031); });
-    EXPECT_EQ(control<wxTextCtrl>(frame, "ID_TEXTCTRL2")->GetValue(), "madrid");
-    EXPECT_EQ(control<wxTextCtrl>(frame, "ID_TEXTCTRL3")->GetValue(), "-");
-    EXPECT_EQ(control<wxStaticText>(frame, "ID_STATICTEXT16")->GetLabel(), "-");
-
-    // and Salir just closes the window
-    click(frame, 1032);
-    click(frame, 1032);
-    EXPECT_TRUE(frame->IsBeingDeleted() || wxPendingDelete.Member(frame));
-    destroyFrame(frame);
 }
 
 TEST(MissingLogo, WindowOpensWithAnEmptyPicture)

@@ -1,6 +1,6 @@
 // The program's upper-casing of a key, for the data checks: each line of
 // standard input (UTF-8) is written back as "Buscar" would upper-case it.
-#include "main.h"
+#include "textos.h"
 
 #include <iostream>
 #include <string>

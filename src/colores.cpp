@@ -1,0 +1,55 @@
+/////////////////////////////////////////////////////////////////////////////
+// Name:        colores.cpp
+// Purpose:     Colours: the frame's yellow, and texts kept readable on it
+// Licence:     MIT
+/////////////////////////////////////////////////////////////////////////////
+
+#include "colores.h"
+
+#include <wx/stattext.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <cmath>
+
+const wxColour fondo(255, 255, 176);
+
+namespace
+{
+
+// the text colour of the toolkit's light theme, for a theme whose own would
+// be too pale on the frame's yellow
+const wxColour tinta(46, 52, 54);
+
+// Relative luminance, as WCAG 2 defines it, of a colour drawn on the frame.
+double luminancia(const wxColour& c)
+{
+    const double a = c.Alpha() / 255.0;
+    const auto canal = [a](unsigned char v, unsigned char bajo) {
+        // a translucent text colour is seen blended with the frame
+        const double s = (v * a + bajo * (1 - a)) / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(c.Red(), fondo.Red()) + 0.7152 * canal(c.Green(), fondo.Green())
+           + 0.0722 * canal(c.Blue(), fondo.Blue());
+}
+
+} // anonymous namespace
+
+double contraste(const wxColour& a, const wxColour& b)
+{
+    const double la = luminancia(a);
+    const double lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void contrastar(wxWindow* ventana)
+{
+    for ( wxWindow* hijo : ventana->GetChildren() )
+    {
+        if ( !dynamic_cast<wxStaticText*>(hijo) )
+            continue;
+        if ( contraste(hijo->GetForegroundColour(), fondo) < CONTRASTE_MINIMO )
+            hijo->SetForegroundColour(tinta);
+    }
+}

@@ -1,0 +1,54 @@
+/////////////////////////////////////////////////////////////////////////////
+// Name:        textos.cpp
+// Purpose:     Texts: a field's bytes as shown, the coordinate text, and the
+//              search key upper-cased
+// Licence:     MIT
+/////////////////////////////////////////////////////////////////////////////
+
+#include "textos.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <string>
+
+wxString texto(const char* bytes)
+{
+    // GLib turns each byte that is not part of a valid sequence into U+FFFD
+    // (overlong forms, surrogates and code points past U+10FFFF included)
+    gchar* valido = g_utf8_make_valid(bytes, -1);
+    const wxString s = wxString::FromUTF8(valido);
+    g_free(valido);
+    return s;
+}
+
+namespace
+{
+
+// The decimal separator of the coordinate text is '.', whatever the file has.
+std::string conPunto(const char* campo)
+{
+    std::string s(campo);
+    std::replace(s.begin(), s.end(), ',', '.');
+    return s;
+}
+
+} // anonymous namespace
+
+wxString coordenadas(const char* lat, const char* lon, const wxString& sep)
+{
+    return texto(conPunto(lat).c_str()) + sep + texto(conPunto(lon).c_str());
+}
+
+wxString mayusculas(const wxString& escrito)
+{
+    // wxString::Upper() knows only ASCII in the C locale the program runs
+    // in; GLib upper-cases by Unicode's own table, ñ, á, ç ... too, and
+    // keeps a letter whose capital would take two (ß)
+    wxString out;
+    out.reserve(escrito.length());
+    for ( const wxUniChar c : escrito )
+        out += wxUniChar(static_cast<wxUniChar::value_type>(
+            g_unichar_toupper(static_cast<gunichar>(c.GetValue()))));
+    return out;
+}
