@@ -96,6 +96,7 @@ package-check: package
 	tools/make_package.sh build-pkg-again > build-pkg-again/make.log
 	tools/with-xvfb python3 tests/package_check.py build-pkg build-pkg-again
 
+# The record file, rebuilt from the two tables in data/sources/; no network.
 data:
 	tools/make_data.sh
 

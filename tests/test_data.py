@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The data converter on a handful of rows, the logo, and the shipped record
-file, on its own and against INE's list of municipalities (fetched by
-tools/make_data.sh into its cache, checked against the registry's integrity)."""
+"""The data converter on a handful of rows of each table, the logo, and the
+shipped record file, on its own and against the two tables in data/sources/."""
 
-import json
+import collections
+import math
 import os
 import subprocess
 import sys
@@ -13,10 +13,11 @@ import unittest
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
-import geonames_to_records as conv  # noqa: E402
+import ine_ign_to_records as conv  # noqa: E402
 
-GEONAMES = os.path.join(ROOT, "tests", "fixtures", "geonames.txt")
-MUNICIPALITIES = os.path.join(ROOT, "tests", "fixtures", "municipalities.json")
+FIXTURE_POPULATION = os.path.join(ROOT, "tests", "fixtures", "ine-poblacion.csv")
+FIXTURE_MUNICIPALITIES = os.path.join(ROOT, "tests", "fixtures", "ign-municipios.csv")
+POPULATION = os.path.join(ROOT, "data", "sources", "ine-poblacion-municipios-sexo-2021-2024.csv.xz")
 SHIPPED = os.path.join(ROOT, "data", "tesvilo0.txt")
 
 # Spain's areas, as (south, north, west, east) in decimal degrees.
@@ -26,113 +27,117 @@ AREAS = {
     "Ceuta": (35.85, 35.93, -5.40, -5.27),
     "Melilla": (35.26, 35.33, -2.97, -2.92),
 }
+# The farthest a seat lies from the nearest seat of its own province is
+# 27 km (Águilas, Murcia); a point much farther off is another's.
+NEIGHBOUR_KM = 35
+# INE's national totals on 1 January 2024: inhabitants, men, women.
+NATIONAL_2024 = (48_619_695, 23_826_871, 24_792_824)
+# The one municipality that IGN's table does not have (split from Galdakao
+# in 2022): its coordinates and altitude stay empty.
+NO_SEAT = ("País Vasco", "Bizkaia", "USANSOLO")
 
 
-def sources():
-    """The two source files, fetched once into the cache."""
-    run = subprocess.run([os.path.join(ROOT, "tools", "make_data.sh"), "--sources"],
-                         capture_output=True, text=True)
-    if run.returncode != 0:
-        raise AssertionError("the sources could not be fetched:\n" + run.stderr)
-    places, municipalities = run.stdout.split()
-    return places, municipalities
-
-
-def convert(places, municipalities):
+def run_converter(population, municipalities):
     out = os.path.join(tempfile.mkdtemp(), "tesvilo0.txt")
-    run = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "geonames_to_records.py"),
-                          places, municipalities, out], capture_output=True, text=True)
+    run = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "ine_ign_to_records.py"),
+                          population, municipalities, out], capture_output=True, text=True)
     if run.returncode != 0:
         raise AssertionError(run.stderr)
     with open(out, encoding="utf-8", newline="") as f:
         return f.read(), run.stderr
 
 
+def read(path):
+    with open(path, encoding="utf-8", newline="") as f:
+        return f.read()
+
+
+def km(a, b):
+    la1, lo1, la2, lo2 = map(math.radians, (*a, *b))
+    h = math.sin((la2 - la1) / 2) ** 2 + math.cos(la1) * math.cos(la2) * math.sin((lo2 - lo1) / 2) ** 2
+    return 2 * 6371.0 * math.asin(math.sqrt(h))
+
+
 class Converter(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.text, cls.report = convert(GEONAMES, MUNICIPALITIES)
-        cls.lines = cls.text.splitlines()
+        cls.text, cls.report = run_converter(FIXTURE_POPULATION, FIXTURE_MUNICIPALITIES)
 
-    def test_every_municipality_once_and_the_other_places(self):
-        self.assertEqual(self.lines, [
-            "Andalucía:Almería:ALMERÍA:36,83814:-2,45974:21:188810::",
-            # filed under Almería's code by GeoNames: its name says El Ejido
-            "Andalucía:Almería:EL EJIDO:36,77629:-2,81456:84:84710::",
-            "Andalucía:Cádiz:ALCALÁ DEL VALLE:36,90448:-5,1724:619:5323::",
-            "Andalucía:Cádiz:ALGODONALES:36,88044:-5,40536:369:5672::",
-            "Andalucía:Cádiz:OLVERA:36,93418:-5,26678:590:8515::",
-            # under Málaga by GeoNames, among Cádiz's towns, named as Cádiz's
-            "Andalucía:Cádiz:SETENIL DE LAS BODEGAS:36,86397:-5,18177:555:3016::",
-            "Andalucía:Cádiz:TORRE ALHÁQUIME:36,91588:-5,23381:469:875::",
-            # a village of Iznalloz, named like a municipality of Toledo
-            "Andalucía:Granada:DOMINGO PÉREZ:37,49591:-3,50929:970:::",
-            "Andalucía:Granada:IZNALLOZ:37,39258:-3,52762:818:7005::",
-            # the seat GeoNames marks; its namesake 46 km away is left out
-            "Andalucía:Jaén:BENATAE:38,35323:-2,65121:851:::",
-            # 67,904 inhabitants in a village of a town of 1,232: a namesake's
-            "Andalucía:Jaén:CAMPIÑA:38,21896:-2,98069:641:::",
-            "Andalucía:Jaén:SORIHUELA DEL GUADALIMAR:38,24062:-3,0536:650:1232::",
-            "Andalucía:Málaga:MOCLINEJO:36,77134:-4,25514:463:1167::",
-            "Andalucía:Málaga:RONDA:36,74231:-5,16709:718:36827::",
-            # a village that carried the population of Valdés, Asturias
-            "Andalucía:Málaga:VALDÉS:36,75835:-4,24235:293:::",
-            # a seat that GeoNames lists as a locality (PPLL)
-            "Aragón:Huesca:SABIÑÁNIGO:42,51924:-0,36607:790:10378::",
-            "Castilla y León:Ávila:ÁVILA:40,65724:-4,69951:1127:56855::",
-            "Castilla-La Mancha:Toledo:DOMINGO PÉREZ:39,97661:-4,50554:498:501::",
-            "Cataluña:Lleida:LLEIDA:41,61674:0,62218:155:137856::",
-            "Comunidad Foral de Navarra:Navarra:PAMPLONA/IRUÑA:42,81687:-1,64323:460:209672::",
-            # the same 22,538 on two sections: a copy, left empty on both
-            "Comunidad Foral de Navarra:Navarra:PRIMER ENSANCHE:42,81483:-1,64898:458:::",
-            "Comunidad Foral de Navarra:Navarra:SEGUNDO ENSANCHE:42,8139:-1,64295:460:::",
-            # the article to the front
-            "Comunidad Valenciana:Alicante/Alacant:L'ALFÀS DEL PI:38,58055:-0,10321:98:21011::",
-            # no GeoNames row: the names, and no figure made up
-            "Comunidad Valenciana:Alicante/Alacant:PETRER::::::",
-            "Galicia:A Coruña:A CORUÑA:43,37135:-8,396:22:246056::",
-            # seats that GeoNames calls Elexalde, with the municipality as
-            # another name and its code
-            "País Vasco:Bizkaia:ARAKALDO:43,15:-2,93333:183:96::",
-            "País Vasco:Bizkaia:GORLIZ:43,4149:-2,93678:40:5683::",
-            "País Vasco:Gipuzkoa:DONOSTIA/SAN SEBASTIÁN:43,31283:-1,97499:17:185357::",
-            # two rows 5 km apart are one place: the seat's coordinates and
-            # the inhabitants the other gives
-            "Principado de Asturias:Asturias:LLANERA:43,43333:-5,88333:161:13776::",
-            "Principado de Asturias:Asturias:VALDÉS::::::",
-            # its only row has a colon in its name
-            "Región de Murcia:Murcia:SAN JAVIER::::::",
+    def test_every_municipality_once_with_its_figures(self):
+        self.assertEqual(self.text.splitlines(), [
+            # INE's name ends in a tab; IGN's seat is called La Zarza
+            "Andalucía:Huelva:LA ZARZA-PERRUNAL:37,71460:-6,85572:256:1191:611:580",
+            # an altitude of 6,5 m, rounded half away from zero
+            "Canarias:Santa Cruz de Tenerife:CANDELARIA:28,35524:-16,37003:7:28992:13971:15021",
+            # a longitude that IGN gives with four decimals
+            "Cataluña:Barcelona:MONTMAJOR:42,01778:1,73540:750:474:243:231",
+            # INE's current name, "Ràpita, La"; IGN writes it without accent
+            "Cataluña:Tarragona:LA RÀPITA:40,61957:0,59230:10:15802:7754:8048",
+            "Comunidad de Madrid:Madrid:MADRID:40,40841:-3,68760:657:3422416:1602924:1819492",
+            # an article and a bilingual name, "Orxa, l'/Lorcha"
+            "Comunidad Valenciana:Alicante/Alacant:L'ORXA/LORCHA:38,84540:-0,31184:261:587:298:289",
+            # IGN's code lost its leading zero: 1001000000
+            "País Vasco:Araba/Álava:ALEGRÍA-DULANTZI:42,83981:-2,51244:568:2965:1525:1440",
+            # not in IGN's table: no coordinates or altitude made up
+            "País Vasco:Bizkaia:USANSOLO::::4568:2246:2322",
+            "País Vasco:Gipuzkoa:DONOSTIA/SAN SEBASTIÁN:43,31717:-1,98192:7:188487:89167:99320",
         ])
-        # a section of a town, another country and a historical place are
-        # dropped; a name with a colon is reported
-        self.assertIn("MAR: MENOR", self.report)
-        for absent in ("GRÀCIA", "SOLDEU", "CUEVAS"):
-            self.assertNotIn(absent, self.text)
+        # Abengibre is in the fixture's IGN table only, and 2023 is not read
+        self.assertNotIn("ABENGIBRE", self.text)
 
-    def test_report_counts_every_correction(self):
-        counts = {}
-        for line in self.report.splitlines():
-            number, _, what = line.strip().partition("  ")
-            if number.isdigit():
-                counts[what.strip()] = int(number)
-        self.assertEqual(counts["municipalities"], 26)
-        self.assertEqual(counts["municipalities with a seat's figures"], 23)
-        self.assertEqual(counts["municipalities without a GeoNames row: names only"], 3)
-        self.assertEqual(counts["codes put right by the name"], 1)
-        self.assertEqual(counts["provinces put right by the name"], 1)
-        self.assertEqual(counts["rows named like a municipality far from its seat, left out"], 1)
-        self.assertEqual(counts["rows of a seat merged, the same place"], 1)
-        self.assertEqual(counts["villages with a namesake's inhabitants, left empty"], 2)
-        self.assertEqual(counts["places with another's inhabitants in their province, left empty"], 2)
-        self.assertEqual(counts["villages that share a municipality's name with another province"], 2)
+    def test_report_names_what_was_handled(self):
+        for line in ("names with stray spaces or tabs, trimmed: 21902",
+                     "altitudes rounded to whole metres: 38011: 6,5",
+                     "IGN rows of codes INE's table of 2024 does not list, left out: 02001",
+                     "municipalities that IGN's table does not have: no coordinates or altitude: "
+                     "48916 Usansolo"):
+            self.assertIn(line, self.report)
+
+    def test_contradicting_tables_stop_the_conversion(self):
+        population = read(FIXTURE_POPULATION)
+        municipalities = read(FIXTURE_MUNICIPALITIES)
+        cases = {
+            "men and women not adding up":
+                (population.replace("Madrid;Hombres;2024;1.602.924", "Madrid;Hombres;2024;1.602.925"),
+                 municipalities),
+            "the national total not the municipalities' sum":
+                (population.replace(";;Total;2024;3.665.482", ";;Total;2024;3.665.483"),
+                 municipalities),
+            "a municipality without its women":
+                (population.replace("Madrid;Mujeres;2024;", "Madrid;Mujeres;2023;"),
+                 municipalities),
+            "a figure that is not one":
+                (population.replace("Madrid;Total;2024;3.422.416", "Madrid;Total;2024;3422,416"),
+                 municipalities),
+            "a province that is not Spain's":
+                (population.replace("28079 Madrid", "53079 Madrid"), municipalities),
+            "a colon in a name":
+                (population.replace("28079 Madrid", "28079 Mad:rid"), municipalities),
+            "another header":
+                (population.replace("Periodo", "Año", 1), municipalities),
+            "an IGN row under another province":
+                (population, municipalities.replace("28079000000;1280796;28;", "28079000000;1280796;27;")),
+            "a municipality twice in IGN's table":
+                (population, municipalities + municipalities.splitlines()[-1] + "\n"),
+            "a coordinate that is not a number":
+                (population, municipalities.replace("-3,68760088", "-3,6876O088")),
+        }
+        for what, (ine, ign) in cases.items():
+            with self.subTest(what):
+                with self.assertRaises(conv.TableError):
+                    conv.convert(ine, ign, lambda msg: None)
 
     def test_official_names(self):
         cases = {
             "Coruña, A": "A CORUÑA",
+            "Ràpita, La": "LA RÀPITA",
             "Alfàs del Pi, l'": "L'ALFÀS DEL PI",
+            "Pobla, Sa": "SA POBLA",
             "Donostia/San Sebastián": "DONOSTIA/SAN SEBASTIÁN",
+            "Alacant/Alicante": "ALACANT/ALICANTE",
             "Fondó de les Neus, el/Hondón de las Nieves": "EL FONDÓ DE LES NEUS/HONDÓN DE LAS NIEVES",
-            "Villajoyosa/Vila Joiosa, la": "VILLAJOYOSA/LA VILA JOIOSA",
+            "Vila Joiosa, la/Villajoyosa": "LA VILA JOIOSA/VILLAJOYOSA",
+            "Noáin (Valle de Elorz)/Noain (Elortzibar)": "NOÁIN (VALLE DE ELORZ)/NOAIN (ELORTZIBAR)",
             # a comma that is part of the name stays
             "Cruïlles, Monells i Sant Sadurní de l'Heura": "CRUÏLLES, MONELLS I SANT SADURNÍ DE L'HEURA",
             "Palmas de Gran Canaria, Las": "LAS PALMAS DE GRAN CANARIA",
@@ -141,17 +146,23 @@ class Converter(unittest.TestCase):
             with self.subTest(ine):
                 self.assertEqual(conv.official_name(ine), shipped)
 
-    def test_contradicting_tables_stop_the_conversion(self):
-        lleida = {"commCode": "09", "provCode": "25", "code": "120", "dc": "1", "name": "Lleida"}
-        bad = ["0", "Lleida", "", "", "41.6", "0.6", "P", "PPL", "ES", "", "56", "L", "08120",
-               "", "1", "", "1", "", ""]
-        with self.assertRaises(conv.TableError):
-            conv.convert(["\t".join(bad) + "\n"], [lleida], lambda msg: None)
-        bad[10], bad[12] = "52", "25120"  # Lleida is not in Aragón
-        with self.assertRaises(conv.TableError):
-            conv.convert(["\t".join(bad) + "\n"], [lleida], lambda msg: None)
-        with self.assertRaises(conv.TableError):
-            conv.convert([], [dict(lleida, commCode="02")], lambda msg: None)
+    def test_figures_are_rounded_half_away_from_zero(self):
+        cases = [
+            ("40,40841191", conv.FIVE_DECIMALS, "40,40841"),
+            ("-3,68760088", conv.FIVE_DECIMALS, "-3,68760"),
+            ("0,000005", conv.FIVE_DECIMALS, "0,00001"),
+            ("-0,000005", conv.FIVE_DECIMALS, "-0,00001"),
+            ("-0,000004", conv.FIVE_DECIMALS, "0,00000"),
+            ("43,15", conv.FIVE_DECIMALS, "43,15000"),
+            ("168,71", conv.WHOLE, "169"),
+            ("574,4", conv.WHOLE, "574"),
+            ("6,5", conv.WHOLE, "7"),
+            ("657", conv.WHOLE, "657"),
+            ("", conv.WHOLE, ""),
+        ]
+        for text, step, written in cases:
+            with self.subTest(text):
+                self.assertEqual(conv.rounded(text, step, "test"), written)
 
     def test_upper_casing_matches_the_program(self):
         """A town is written as "Buscar" upper-cases what a user types, so
@@ -176,14 +187,9 @@ class Converter(unittest.TestCase):
         self.assertEqual(conv.upper_letters("Peñíscola ç à è ò ï ü"), "PEÑÍSCOLA Ç À È Ò Ï Ü")
 
     def test_tables_are_complete(self):
-        self.assertEqual(len(conv.COMMUNITIES), 19)
-        self.assertEqual(sorted(c for c, _ in conv.COMMUNITIES.values()),
-                         [f"{n:02d}" for n in range(1, 20)])
-        self.assertEqual(len(conv.PROVINCES), 52)
-        codes = sorted(stat for _, stat, _ in conv.PROVINCES.values())
-        self.assertEqual(codes, [f"{n:02d}" for n in range(1, 53)])
-        for community, _, _ in conv.PROVINCES.values():
-            self.assertIn(community, conv.COMMUNITIES)
+        self.assertEqual(sorted(conv.COMMUNITIES), [f"{n:02d}" for n in range(1, 20)])
+        self.assertEqual(sorted(conv.PROVINCES), [f"{n:02d}" for n in range(1, 53)])
+        self.assertEqual({c for c, _ in conv.PROVINCES.values()}, set(conv.COMMUNITIES))
 
 
 class Pictures(unittest.TestCase):
@@ -204,76 +210,94 @@ class ShippedRecordFile(unittest.TestCase):
         cls.lines = cls.raw.decode("utf-8").split("\n")
         cls.records = [line.split(":") for line in cls.lines[:-1]]
 
-    def test_every_line_is_a_record_of_sound_fields(self):
+    def test_every_line_is_a_record_of_nine_sound_fields(self):
         self.assertTrue(self.raw.endswith(b"\n"))
-        self.assertGreater(len(self.records), 8131)
-        communities = {name for _, name in conv.COMMUNITIES.values()}
-        provinces = {name: conv.COMMUNITIES[c][1] for c, _, name in conv.PROVINCES.values()}
+        provinces = {name: conv.COMMUNITIES[c] for c, name in conv.PROVINCES.values()}
+        empty = []
         for number, fields in enumerate(self.records, 1):
-            with self.subTest(line=number):
-                line = ":".join(fields)
-                self.assertTrue(len(line.encode()) < 199, "longer than one read")
-                self.assertEqual(len(fields), 9, line)
+            line = ":".join(fields)
+            with self.subTest(line=line):
+                self.assertLess(len(line.encode()), 199, "longer than one read")
+                self.assertEqual(len(fields), 9)
                 community, province, town, lat, lon, alt, people, men, women = fields
-                self.assertIn(community, communities)
-                self.assertEqual(provinces.get(province), community, line)
-                self.assertTrue(town and town == conv.upper_letters(town), line)
-                self.assertNotIn("\r", line)
-                # a place without coordinates has no figure at all
-                if not lat:
-                    self.assertEqual((lon, alt, people), ("", "", ""), line)
-                    continue
-                lat, lon = float(lat.replace(",", ".")), float(lon.replace(",", "."))
-                self.assertTrue(any(s <= lat <= n and w <= lon <= e
-                                    for s, n, w, e in AREAS.values()), line)
-                for number_field in (alt, people):
-                    if number_field:
-                        int(number_field)
-                self.assertTrue(people == "" or int(people) > 0, line)
-                self.assertEqual((men, women), ("", ""))
+                self.assertEqual(provinces.get(province), community)
+                self.assertTrue(town and town == conv.upper_letters(town))
+                self.assertEqual(town, " ".join(town.split()))
+                empty += [(tuple(fields[:3]), i) for i, f in enumerate(fields) if not f]
+                self.assertRegex(people, r"^[1-9][0-9]*$")
+                for figure in (men, women):     # Illán de Vacas has two men
+                    self.assertRegex(figure, r"^(0|[1-9][0-9]*)$")
+                self.assertEqual(int(men) + int(women), int(people))
+                if lat or lon or alt:
+                    self.assertRegex(lat, r"^[0-9]{2},[0-9]{5}$")
+                    self.assertRegex(lon, r"^-?[0-9]{1,2},[0-9]{5}$")
+                    self.assertRegex(alt, r"^[0-9]+$")
+        self.assertEqual(empty, [(NO_SEAT, 3), (NO_SEAT, 4), (NO_SEAT, 5)])
 
-    def test_no_town_twice_in_a_province(self):
-        seen = {}
-        for fields in self.records:
-            key = (fields[1], fields[2])
-            self.assertNotIn(key, seen, f"{fields} and {seen.get(key)}")
-            seen[key] = fields
+    def test_every_municipality_of_ine_once_under_its_own_province(self):
+        year, _, ine = conv.read_population(conv.read_text(POPULATION), lambda *a: None)
+        self.assertEqual((year, len(ine)), ("2024", 8132))
+        expected = collections.Counter()
+        for code, (name, figures) in ine.items():
+            community, province = conv.PROVINCES[code[:2]]
+            expected[(conv.COMMUNITIES[community], province, conv.official_name(name),
+                      *map(str, figures))] += 1
+        shipped = collections.Counter(tuple(r[:3] + r[6:]) for r in self.records)
+        self.assertEqual(shipped, expected)
+        self.assertEqual(max(shipped.values()), 1)
+        self.assertEqual(len(self.records), 8132)
+
+    def test_the_sums_are_ines_national_totals(self):
+        sums = tuple(sum(int(r[i]) for r in self.records) for i in (6, 7, 8))
+        self.assertEqual(sums, NATIONAL_2024)
+        _, national, _ = conv.read_population(conv.read_text(POPULATION), lambda *a: None)
+        self.assertEqual(national, NATIONAL_2024)
+
+    def test_every_point_in_spain_and_near_its_province(self):
+        points = collections.defaultdict(list)
+        for r in self.records:
+            if r[3]:
+                points[r[1]].append((r[2], float(r[3].replace(",", ".")),
+                                     float(r[4].replace(",", "."))))
+        self.assertEqual(sum(map(len, points.values())), 8131)
+        for province, towns in points.items():
+            for town, lat, lon in towns:
+                with self.subTest(province=province, town=town):
+                    self.assertTrue(any(s <= lat <= n and w <= lon <= e
+                                        for s, n, w, e in AREAS.values()))
+                    others = [km((lat, lon), (la, lo)) for t, la, lo in towns if t != town]
+                    if others:     # Ceuta and Melilla are one municipality each
+                        self.assertLess(min(others), NEIGHBOUR_KM)
 
     def test_order_is_by_community_province_and_town(self):
         keys = [(conv.sort_key(r[0]), conv.sort_key(r[1]), conv.sort_key(r[2]), r)
                 for r in self.records]
         self.assertEqual(keys, sorted(keys))
 
-    def test_every_municipality_once_under_its_own_province(self):
-        _, municipalities = sources()
-        with open(municipalities, encoding="utf-8") as f:
-            ine = json.load(f)
-        self.assertEqual(len(ine), 8131)
-        where = {stat: (conv.COMMUNITIES[a1][1], name)
-                 for a1, stat, name in conv.PROVINCES.values()}
-        shipped = {(r[0], r[1], r[2]) for r in self.records}
-        missing = []
-        for m in ine:
-            community, province = where[m["provCode"]]
-            if (community, province, conv.official_name(m["name"])) not in shipped:
-                missing.append(m["name"])
-        self.assertEqual(missing, [])
-
-    def test_well_known_towns_are_there_with_their_figures(self):
+    def test_well_known_towns_with_ines_and_igns_figures(self):
         text = self.raw.decode("utf-8")
-        for expected in ("Comunidad de Madrid:Madrid:MADRID:40,4165:-3,70256:",
-                         "Galicia:A Coruña:A CORUÑA:43,37135:-8,396:",
-                         "Canarias:Santa Cruz de Tenerife:SANTA CRUZ DE TENERIFE:",
-                         "Ceuta:Ceuta:CEUTA:", "Melilla:Melilla:MELILLA:",
-                         "Andalucía:Cádiz:SETENIL DE LAS BODEGAS:36,",
-                         "Aragón:Huesca:SABIÑÁNIGO:42,",
-                         "País Vasco:Gipuzkoa:DONOSTIA/SAN SEBASTIÁN:43,",
-                         "Comunidad de Madrid:Madrid:ALCALÁ DE HENARES:40,"):
-            self.assertIn("\n" + expected, text)
+        for line in (
+            "Comunidad de Madrid:Madrid:MADRID:40,40841:-3,68760:657:3422416:1602924:1819492",
+            "Comunidad Valenciana:Valencia/València:VALÈNCIA:39,47534:-0,37566:16:824340:391176:433164",
+            "Comunidad Valenciana:Castellón/Castelló:CASTELLÓ DE LA PLANA:39,98641:-0,03688:27:"
+            "179861:86815:93046",
+            "Comunidad Valenciana:Alicante/Alacant:PETRER:38,48480:-0,76954:465:34089:16811:17278",
+            "Cataluña:Tarragona:LA RÀPITA:40,61957:0,59230:10:15802:7754:8048",
+            "Galicia:A Coruña:A CORUÑA:",
+            "País Vasco:Gipuzkoa:DONOSTIA/SAN SEBASTIÁN:43,31717:-1,98192:7:188487:89167:99320",
+            "País Vasco:Bizkaia:USANSOLO::::4568:2246:2322",
+            "Ceuta:Ceuta:CEUTA:35,", "Melilla:Melilla:MELILLA:35,",
+        ):
+            self.assertIn("\n" + line, text)
 
     def test_make_data_reproduces_the_file(self):
-        text, _ = convert(*sources())
-        self.assertTrue(text.encode("utf-8") == self.raw, "make data gives another file")
+        """`make data` runs tools/make_data.sh, from the tree alone."""
+        out = os.path.join(tempfile.mkdtemp(), "tesvilo0.txt")
+        run = subprocess.run([os.path.join(ROOT, "tools", "make_data.sh"), out],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(out, "rb") as f:
+            self.assertTrue(f.read() == self.raw, "make data gives another file")
 
 
 if __name__ == "__main__":
