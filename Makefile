@@ -12,11 +12,15 @@ BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
   package-check data images bench check
 
-run: deps-run build
+# Says at once when there is no display; builds the program only.
+run:
 	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  echo "There is no display to open the window on: run 'make run' from a desktop session, or under xvfb-run."; \
 	  exit 1; \
 	fi
+	@tools/install-deps $(RUN_PACKAGES)
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target tesvilo
 	cd data && ../$(BUILD)/tesvilo
 
 # Every test: the plain suite (make check), lint, valgrind on the program's
@@ -32,10 +36,11 @@ check: deps-test build
 	tools/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Debian's hardening flags here too, where dpkg-dev is installed.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DCMAKE_CXX_FLAGS="$$(tools/buildflags CXXFLAGS --plain)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$$(tools/buildflags LDFLAGS --plain)"
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-	  -DCMAKE_CXX_FLAGS="$$(tools/buildflags CXXFLAGS --plain)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(tools/buildflags LDFLAGS --plain)"
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps-run:

@@ -42,7 +42,15 @@ FILE* abrirRegistros(const char* ruta)
         return nullptr;
     FILE* f = fdopen(fd, "r");
     if ( !f )
+    {
         close(fd);
+        return nullptr;
+    }
+    // The scan reads in blocks of its own. A buffer of the stream's would
+    // only keep bytes from before a rewind, which the C library serves again
+    // when the new position lies inside them: a file rewritten in place
+    // would be read as its old start joined to its new rest.
+    (void)std::setvbuf(f, nullptr, _IONBF, 0);
     return f;
 }
 

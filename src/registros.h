@@ -20,7 +20,8 @@ constexpr int TROZO = 199;
 int abrirRegular(const char* ruta);
 
 // Opens the record file at ruta for reading, or gives null when it is not a
-// regular file or cannot be opened.
+// regular file or cannot be opened. The stream keeps no buffer, so that each
+// read gets the file as it is then.
 FILE* abrirRegistros(const char* ruta);
 
 // Splits linea at its first eight colons, each turned into a NUL byte, and

@@ -73,6 +73,14 @@ const std::vector<BadInput>& badInputs()
               return first + std::string(198 - first.size(), '9') + "AB:P:AB:1:2:3:4:5:6\n";
           },
           L"ab", L"1", "AB", "B" },
+        // the walk over whole lines must leave the 200-byte line to the pieces
+        { "200-byte line among others",
+          [] { return recordOfLength("LARGA", 200) + repeat("C:P:OTRA:1:2:3:4:5:6\n", 5); }, L"",
+          L"6", "LARGA" },
+        // a tail shorter than a vector, ending in the eighth colon
+        { "last line ends in its eighth colon",
+          [] { return "C:P:UNO:1:2:3:4:5:6\nC:P:MADRID:40,4:-3,7:665:3255944:1530000:"s; },
+          L"madrid", L"1", "MADRID" },
         { "10000-byte line",
           [] { return recordOfLength("LARGA", 10000) + "C:P:LARGA DOS:1:2:3:4:5:6\n"; },
           L"larga", L"2", "LARGA" },
@@ -90,6 +98,15 @@ const std::vector<BadInput>& badInputs()
         // the cut falls inside Ñ: its first byte is searched for on its own
         { "two-byte letter cut at byte 99", [] { return kXTowns; },
           std::wstring(98, L'x') + L"ñ", L"1", std::string(98, 'X') + "Ñ" },
+        // several of the scan's blocks, each ending inside a line
+        { "blocks ending inside lines, empty key",
+          [] {
+              std::string all;
+              for ( int i = 0; i < 30000; ++i )
+                  all += "C:P:PUEBLO " + std::to_string(i) + ":40,1:-3,2:1:2:3:4\n";
+              return all;
+          },
+          L"", L"30000", "PUEBLO 0" },
         { "1,000,000 records",
           [] {
               std::string all;

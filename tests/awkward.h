@@ -4,6 +4,7 @@
 #define TESVILO_TESTS_AWKWARD_H
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,12 @@ struct BadInput
 };
 
 const std::vector<BadInput>& badInputs();
+
+// Names a case in a test's output.
+inline void PrintTo(const BadInput& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // The awkward record files of the bad-input table that are small enough to
 // walk record by record: (name, bytes).

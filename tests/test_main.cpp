@@ -27,6 +27,9 @@ wxIMPLEMENT_APP_NO_MAIN(MiAplicacion);
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // listing the tests, as ctest does to find them, needs no display
+    if ( ::testing::GTEST_FLAG(list_tests) )
+        return RUN_ALL_TESTS();
     if ( !std::getenv("DISPLAY") )
     {
         std::fprintf(stderr, "These tests need a display: run them with `make test`,"

@@ -162,15 +162,52 @@ TEST_F(Shown, ThemeColoursStayWhereTheyCanBeRead)
               wxColour(33, 55, 128));
 }
 
+struct Ink
+{
+    wxColour colour;
+    double onYellow;  // its contrast with the frame's yellow, as WCAG reckons it
+    bool kept;        // a label of this colour keeps it
+};
+
+const Ink kInks[] = {
+    { *wxBLACK, 20.18, true },
+    // GTK's light theme's text, and its dark theme's
+    { wxColour(46, 52, 54), 12.15, true },
+    { wxColour(238, 238, 236), 1.12, false },
+    // either side of WCAG's least contrast for text, 4.5
+    { wxColour(0x70, 0x70, 0x70), 4.76, true },
+    { wxColour(0x75, 0x75, 0x75), 4.43, false },
+    { wxColour(0x80, 0x80, 0x80), 3.80, false },
+    // a translucent colour counts as blended with the yellow
+    { wxColour(0, 0, 0, 40), 1.44, false },
+};
+
 TEST(Contrast, FollowsWcag)
 {
     EXPECT_NEAR(contraste(*wxBLACK, *wxWHITE), 21.0, 1e-9);
     EXPECT_NEAR(contraste(*wxWHITE, *wxWHITE), 1.0, 1e-9);
-    // GTK's dark theme text on the yellow, and its light theme's
-    EXPECT_LT(contraste(wxColour(238, 238, 236), fondo), 1.2);
-    EXPECT_GT(contraste(wxColour(46, 52, 54), fondo), 10.0);
-    // a translucent colour counts as blended with the yellow
-    EXPECT_LT(contraste(wxColour(0, 0, 0, 40), fondo), 2.0);
+    for ( const Ink& ink : kInks )
+    {
+        SCOPED_TRACE(ink.colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+        EXPECT_NEAR(contraste(ink.colour, fondo), ink.onYellow, 0.01);
+    }
+}
+
+TEST(Contrast, OnlyTextsTooPaleOnTheYellowTurnDark)
+{
+    for ( const Ink& ink : kInks )
+    {
+        SCOPED_TRACE(ink.colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "ink");
+        auto* label = new wxStaticText(frame, wxID_ANY, "Comunidad");
+        label->SetForegroundColour(ink.colour);
+        contrastar(frame);
+        const wxColour now = label->GetForegroundColour();
+        EXPECT_EQ(now == ink.colour, ink.kept);
+        EXPECT_GE(contraste(now, fondo), CONTRASTE_MINIMO);
+        frame->Destroy();
+    }
+    settle();
 }
 
 // ----------------------------------------------------------------------------

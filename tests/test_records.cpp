@@ -6,9 +6,14 @@
 
 #include <wx/statbmp.h>
 
+#include <atomic>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -89,6 +94,8 @@ TEST_P(BadInputTable, CountsByTheRulesAndLeavesTheFileAlone)
     const std::string path = w.dir().path() + "/tesvilo0.txt";
     const FileStamp before = stamp(path);
 
+    // a scan that never ends fails the run instead of hanging it
+    alarm(60);
     NO_DIALOG({
         w.type(c.typed);
         w.buscar();
@@ -101,6 +108,7 @@ TEST_P(BadInputTable, CountsByTheRulesAndLeavesTheFileAlone)
         for ( int i = 0; i < 3; ++i )
             w.siguiente();
     });
+    alarm(0);
 
     const FileStamp after = stamp(path);
     EXPECT_TRUE(after.bytes == before.bytes) << "the record file changed";
@@ -123,12 +131,67 @@ struct NotAFile
 {
     const char* name;
     std::function<int(const std::string& path)> make;
+    bool writer = false;  // a writer waits on the named pipe for a reader
+};
+
+void PrintTo(const NotAFile& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A writer that opens a named pipe and so waits until a reader opens it too.
+class WaitingWriter
+{
+public:
+    explicit WaitingWriter(const std::string& path)
+        : m_path(path), m_thread([this] {
+              const int fd = open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+              if ( fd >= 0 )
+                  close(fd);
+          })
+    {
+    }
+    ~WaitingWriter()
+    {
+        // a reader of our own lets it go
+        const int fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_thread.join();
+        if ( fd >= 0 )
+            close(fd);
+    }
+
+private:
+    std::string m_path;
+    std::thread m_thread;
+};
+
+// Whether anything opened a file since the watch began, as the kernel saw it.
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const std::string& path)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(inotify_add_watch(m_fd, path.c_str(), IN_OPEN), 0);
+    }
+    ~OpenWatch() { close(m_fd); }
+    bool opened() const
+    {
+        char events[4096];
+        return read(m_fd, events, sizeof events) > 0;
+    }
+
+private:
+    int m_fd;
 };
 
 const NotAFile kNotFiles[] = {
     { "missing", [](const std::string&) { return 0; } },
     { "folder", [](const std::string& p) { return mkdir(p.c_str(), 0755); } },
     { "named_pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0644); } },
+    // opening it for reading would let the writer in
+    { "named_pipe_with_a_writer_waiting",
+      [](const std::string& p) { return mkfifo(p.c_str(), 0644); }, true },
     { "link_to_dev_zero", [](const std::string& p) { return symlink("/dev/zero", p.c_str()); } },
     { "link_to_dev_urandom",
       [](const std::string& p) { return symlink("/dev/urandom", p.c_str()); } },
@@ -142,13 +205,26 @@ TEST_P(NotAFileTable, IsReportedAndTheWindowWorksWithoutData)
 {
     ScratchDir dir;
     dir.copyLogo();
-    ASSERT_EQ(GetParam().make(dir.path() + "/tesvilo0.txt"), 0);
+    const std::string path = dir.path() + "/tesvilo0.txt";
+    ASSERT_EQ(GetParam().make(path), 0);
+    struct stat st{};
+    const bool pipe = lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    std::optional<OpenWatch> watch;
+    if ( pipe )
+        watch.emplace(path);
+    std::optional<WaitingWriter> writer;
+    if ( GetParam().writer )
+        writer.emplace(path);
     // a start that blocks ends the run instead of hanging it
     alarm(60);
     SeenMessage seen;
     MiFrame* frame = nullptr;
     wxTEST_DIALOG(frame = buildFrame(), ExpectMessage(&seen));
     ASSERT_NE(frame, nullptr);
+    if ( watch )
+    {
+        EXPECT_FALSE(watch->opened()) << "a named pipe was opened";
+    }
     EXPECT_EQ(seen.times, 1);
     EXPECT_EQ(seen.caption, "TALMIR ..Tesvilo");
     EXPECT_EQ(seen.message, "Error abriendo fichero");
@@ -242,6 +318,33 @@ TEST(BadInput, FileGrownBetweenBuscarAndSiguiente)
     EXPECT_EQ(w.count(), "1");
     w.buscar();
     EXPECT_EQ(w.count(), "2");
+}
+
+TEST(BadInput, FileRewrittenInPlaceBetweenTwoSearches)
+{
+    // more than the C library's own buffer of a stream, so that its start
+    // has been read before the rewrite
+    std::string rest;
+    for ( int i = 0; i < 300; ++i )
+        rest += "Andalucía:Almería:AGUADULCE " + std::to_string(i) + ":36,8:-2,6:11:9:4:5\n";
+    SearchWindow w("Comunidad de Madrid:Madrid:MADRID:40,4:-3,7:657:3:1:2\n" + rest);
+    w.type("a");
+    w.buscar();
+    ASSERT_EQ(w.count(), "301");
+    w.siguiente();
+    ASSERT_EQ(w.value(2), "AGUADULCE 0");
+
+    // as `cp` or an editor saving over it does: the same file, 5 bytes shorter
+    w.dir().write("tesvilo0.txt", "Comunidad de Madrid:Madrid:MAD:40,4:-3:1:3:1:2\n" + rest);
+    w.buscar();
+    EXPECT_EQ(w.count(), "301");
+    EXPECT_EQ(w.value(2), "MAD");
+    for ( const char* town : { "AGUADULCE 0", "AGUADULCE 1", "AGUADULCE 2" } )
+    {
+        w.siguiente();
+        EXPECT_EQ(w.value(0), L"Andalucía");
+        EXPECT_EQ(w.value(2), town);
+    }
 }
 
 } // anonymous namespace
