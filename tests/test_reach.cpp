@@ -216,7 +216,10 @@ TEST(Contrast, OnlyTextsTooPaleOnTheYellowTurnDark)
 
 TEST_F(Shown, KeyboardStartsInTheSearchBox)
 {
-    EXPECT_EQ(wxWindow::FindFocus(), control<wxWindow>(w.frame(), "ID_TEXTCTRL2"));
+    // The control that takes the keys once the window is active. Whether it
+    // is active is the X server's choice: with no window manager, the window
+    // under the pointer, which may be another test's (the end-to-end test
+    // types into the real program, one at a time).
     GtkWidget* top = GTK_WIDGET(w.frame()->GetHandle());
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(top)), widget(w.frame(), "ID_TEXTCTRL2"));
 }
