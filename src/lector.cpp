@@ -86,18 +86,17 @@ public:
         }
     }
 
-    // Copies the piece found into linea and moves the file past it, to
-    // where fgets() would have left it.
-    void tomar(char* linea)
+    // Hands back the piece found and moves the file past it, to where
+    // fgets() would have left it.
+    void tomar(std::string* trozo)
     {
         const size_t n = m_fin - m_inicio;
-        std::memcpy(linea, m_buf.data() + m_inicio, n);
-        linea[n] = '\0';
+        trozo->assign(m_buf.data() + m_inicio, n);
         // a seek to a place already read cannot fail on a file
         (void)std::fseek(m_fichero, m_base + static_cast<long>(m_fin), SEEK_SET);
         // a piece that the end of the file cut short left fgets() at the end
         // of the file; the seek forgot that, a read at the end learns it again
-        if ( n < size_t(TROZO) && linea[n - 1] != '\n' )
+        if ( n < size_t(TROZO) && trozo->back() != '\n' )
         {
             const int c = std::fgetc(m_fichero);
             if ( c != EOF )
@@ -242,11 +241,11 @@ int64_t contar(FILE* f, const char* clave)
     return lector.total();
 }
 
-bool avanzar(FILE* f, const char* clave, char* linea)
+bool avanzar(FILE* f, const char* clave, std::string* trozo)
 {
     Lector lector(f, clave, BLOQUE_INICIAL);
     if ( !lector.proximo() )
         return false;
-    lector.tomar(linea);
+    lector.tomar(trozo);
     return true;
 }

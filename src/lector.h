@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Both read the file in large blocks and find in them the same pieces that
 // successive fgets() calls with a limit of TROZO + 1 would return, and judge
@@ -22,9 +23,9 @@
 int64_t contar(FILE* f, const char* clave);
 
 // Reads forward from f's position to the next matching record. On a match
-// its piece, NUL-terminated, is in linea (at least TROZO + 1 bytes), and f
-// stands just after it, where fgets() would have left it; at the end of the
-// file it returns false and linea is left as it was.
-bool avanzar(FILE* f, const char* clave, char* linea);
+// its piece (at most TROZO bytes) is in *trozo, and f stands just after it,
+// where fgets() would have left it; at the end of the file it returns false
+// and *trozo is left as it was.
+bool avanzar(FILE* f, const char* clave, std::string* trozo);
 
 #endif // TESVILO_LECTOR_H

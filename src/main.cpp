@@ -298,8 +298,11 @@ void MiFrame::cuantos()
 bool MiFrame::siguiente()
 {
     tomarClave();
-    if ( !avanzar(fichero, mypoblacion, VARI) )
+    std::string trozo;
+    if ( !avanzar(fichero, mypoblacion, &trozo) )
         return false;
+    // a piece is at most TROZO bytes: it fits with its NUL
+    std::memcpy(VARI, trozo.c_str(), trozo.size() + 1);
     partir(VARI, Partes);
     return true;
 }

@@ -89,13 +89,14 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
         return "count " + std::to_string(got) + " instead of " + std::to_string(expected.count);
     std::rewind(f);
 
+    std::string piece;
     char line[256] = {};
     int32_t parts[10] = {};
     for ( size_t i = 0; i < expected.steps.size(); ++i )
     {
         const Step& want = expected.steps[i];
         const std::string at = "step " + std::to_string(i) + ": ";
-        const bool found = avanzar(f, key, line);
+        const bool found = avanzar(f, key, &piece);
         if ( found != want.found )
             return at + (want.found ? "no match" : "a match too many");
         if ( std::ftell(f) != want.position )
@@ -105,6 +106,9 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
             return at + (want.atEnd ? "not at the end of the file" : "at the end of the file");
         if ( !want.found )
             break;
+        if ( piece.size() > size_t(TROZO) )
+            return at + "a piece of " + std::to_string(piece.size()) + " bytes";
+        std::memcpy(line, piece.c_str(), piece.size() + 1);
         if ( !partir(line, parts) )
             return at + "the piece found is no record";
         for ( int k = 0; k < 9; ++k )
@@ -118,7 +122,7 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
             onMatch(line, parts);
     }
     // at the end it stays at the end
-    if ( avanzar(f, key, line) )
+    if ( avanzar(f, key, &piece) )
         return "a match after the end";
     return std::string();
 }
