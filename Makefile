@@ -23,17 +23,19 @@ run:
 	cmake --build $(BUILD) -j $(JOBS) --target tesvilo
 	cd data && ../$(BUILD)/tesvilo
 
-# Every test: the plain suite (make check), lint, valgrind on the program's
-# start, search and quit, the Debian package, a bounded fuzz run, and the
-# suite again under the sanitizers.
+# Every test: the plain suite (make check), then side by side lint, valgrind
+# on the program's start, search and quit, the Debian package, a minute of
+# fuzzing and the suite again under the sanitizers; each one's output comes
+# whole when it ends.
 test: check
-	$(MAKE) --no-print-directory lint valgrind package-check
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
-	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory -j 5 --output-sync=target FUZZ_SECONDS=60 \
+	  lint valgrind package-check fuzz test-sanitize
 
-# The quick loop: the in-process, end-to-end and data tests only.
+# The quick loop: the in-process, end-to-end and data tests only. Twice as
+# many at once as there are cores: most of them wait on the X server a while.
+CTEST = ctest --output-on-failure -j $$(( 2 * $(JOBS) ))
 check: deps-test build
-	tools/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	tools/with-xvfb $(CTEST) --test-dir $(BUILD)
 
 # Debian's hardening flags here too, where dpkg-dev is installed.
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
@@ -49,9 +51,9 @@ deps-run:
 deps-test:
 	@tools/install-deps $(TEST_PACKAGES)
 
-# clang-tidy with the checks of .clang-tidy, and cppcheck, on src/.
+# clang-tidy with the checks of .clang-tidy, a file a core, and cppcheck, on src/.
 lint: build
-	clang-tidy -p $(BUILD) --quiet src/*.cpp
+	printf '%s\n' src/*.cpp | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet
 	cppcheck --enable=warning,performance,portability,style --library=wxwidgets --std=c++17 \
 	  --inline-suppr --error-exitcode=1 --quiet -I src src/
 
@@ -63,7 +65,7 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_ret
 test-sanitize:
 	CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESVILO_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
-	$(SAN_ENV) tools/with-xvfb ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	$(SAN_ENV) tools/with-xvfb $(CTEST) --test-dir build-asan
 
 # libFuzzer on the record file and the key: FUZZ_SECONDS=N (default 600).
 # New inputs gather in build-fuzz/corpus; a crash leaves its input in

@@ -80,13 +80,14 @@ def contrast(a, b):
 YELLOW = (255, 255, 176)
 
 
-def clipboard(timeout=5):
-    """The clipboard's text, once the program serves it."""
+def clipboard(before="", timeout=5):
+    """The clipboard's text, once the program serves one other than `before`:
+    the keys that copy it may still wait their turn in the program."""
     deadline = time.monotonic() + timeout * SLOW
     while True:
         got = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
                              text=True, timeout=10 * SLOW)
-        if got.stdout or time.monotonic() > deadline:
+        if got.stdout not in ("", before) or time.monotonic() > deadline:
             return got.stdout
         time.sleep(0.2)
 
@@ -171,7 +172,7 @@ class EndToEnd(unittest.TestCase):
         # the coordinate box holds "lat,lon" with decimal dots, ready to copy
         click(window, COORDINATE_BOX)
         key(window, "ctrl+a", "ctrl+c")
-        coords = clipboard()
+        coords = clipboard(before="MADRID")
         lat, _, lon = coords.partition(",")
         self.assertTrue(lat and lon, coords)
         self.assertTrue(36 < float(lat) < 44 and -10 < float(lon) < 5, coords)

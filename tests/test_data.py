@@ -5,6 +5,7 @@ shipped record file, on its own and against the two tables in data/sources/."""
 import collections
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -35,6 +36,14 @@ NATIONAL_2024 = (48_619_695, 23_826_871, 24_792_824)
 # The one municipality that IGN's table does not have (split from Galdakao
 # in 2022): its coordinates and altitude stay empty.
 NO_SEAT = ("País Vasco", "Bizkaia", "USANSOLO")
+# What each figure of a record looks like.
+SOUND = {
+    "people": re.compile(r"^[1-9][0-9]*$"),
+    "figure": re.compile(r"^(0|[1-9][0-9]*)$"),
+    "lat": re.compile(r"^[0-9]{2},[0-9]{5}$"),
+    "lon": re.compile(r"^-?[0-9]{1,2},[0-9]{5}$"),
+    "alt": re.compile(r"^[0-9]+$"),
+}
 
 
 def run_converter(population, municipalities):
@@ -209,36 +218,47 @@ class ShippedRecordFile(unittest.TestCase):
             cls.raw = f.read()
         cls.lines = cls.raw.decode("utf-8").split("\n")
         cls.records = [line.split(":") for line in cls.lines[:-1]]
+        cls.year, cls.national, cls.ine = conv.read_population(conv.read_text(POPULATION),
+                                                               lambda *a: None)
 
     def test_every_line_is_a_record_of_nine_sound_fields(self):
         self.assertTrue(self.raw.endswith(b"\n"))
         provinces = {name: conv.COMMUNITIES[c] for c, name in conv.PROVINCES.values()}
         empty = []
-        for number, fields in enumerate(self.records, 1):
+        bad = []
+        for fields in self.records:
             line = ":".join(fields)
-            with self.subTest(line=line):
-                self.assertLess(len(line.encode()), 199, "longer than one read")
-                self.assertEqual(len(fields), 9)
-                community, province, town, lat, lon, alt, people, men, women = fields
-                self.assertEqual(provinces.get(province), community)
-                self.assertTrue(town and town == conv.upper_letters(town))
-                self.assertEqual(town, " ".join(town.split()))
-                empty += [(tuple(fields[:3]), i) for i, f in enumerate(fields) if not f]
-                self.assertRegex(people, r"^[1-9][0-9]*$")
-                for figure in (men, women):     # Illán de Vacas has two men
-                    self.assertRegex(figure, r"^(0|[1-9][0-9]*)$")
-                self.assertEqual(int(men) + int(women), int(people))
-                if lat or lon or alt:
-                    self.assertRegex(lat, r"^[0-9]{2},[0-9]{5}$")
-                    self.assertRegex(lon, r"^-?[0-9]{1,2},[0-9]{5}$")
-                    self.assertRegex(alt, r"^[0-9]+$")
+            wrong = []
+            if len(line.encode()) >= 199:
+                wrong.append("longer than one read")
+            if len(fields) != 9:
+                bad.append((line, ["not nine fields"]))
+                continue
+            community, province, town, lat, lon, alt, people, men, women = fields
+            if provinces.get(province) != community:
+                wrong.append("community and province")
+            if not (town and town == conv.upper_letters(town) and town == " ".join(town.split())):
+                wrong.append("town")
+            empty += [(tuple(fields[:3]), i) for i, f in enumerate(fields) if not f]
+            if not SOUND["people"].match(people):
+                wrong.append("inhabitants")
+            # Illán de Vacas has two men and no women
+            if not (SOUND["figure"].match(men) and SOUND["figure"].match(women)):
+                wrong.append("men or women")
+            elif int(men) + int(women) != int(people):
+                wrong.append("men + women")
+            if (lat or lon or alt) and not (SOUND["lat"].match(lat) and SOUND["lon"].match(lon)
+                                            and SOUND["alt"].match(alt)):
+                wrong.append("coordinates or altitude")
+            if wrong:
+                bad.append((line, wrong))
+        self.assertEqual(bad, [])
         self.assertEqual(empty, [(NO_SEAT, 3), (NO_SEAT, 4), (NO_SEAT, 5)])
 
     def test_every_municipality_of_ine_once_under_its_own_province(self):
-        year, _, ine = conv.read_population(conv.read_text(POPULATION), lambda *a: None)
-        self.assertEqual((year, len(ine)), ("2024", 8132))
+        self.assertEqual((self.year, len(self.ine)), ("2024", 8132))
         expected = collections.Counter()
-        for code, (name, figures) in ine.items():
+        for code, (name, figures) in self.ine.items():
             community, province = conv.PROVINCES[code[:2]]
             expected[(conv.COMMUNITIES[community], province, conv.official_name(name),
                       *map(str, figures))] += 1
@@ -250,8 +270,7 @@ class ShippedRecordFile(unittest.TestCase):
     def test_the_sums_are_ines_national_totals(self):
         sums = tuple(sum(int(r[i]) for r in self.records) for i in (6, 7, 8))
         self.assertEqual(sums, NATIONAL_2024)
-        _, national, _ = conv.read_population(conv.read_text(POPULATION), lambda *a: None)
-        self.assertEqual(national, NATIONAL_2024)
+        self.assertEqual(self.national, NATIONAL_2024)
 
     def test_every_point_in_spain_and_near_its_province(self):
         points = collections.defaultdict(list)
@@ -260,14 +279,26 @@ class ShippedRecordFile(unittest.TestCase):
                 points[r[1]].append((r[2], float(r[3].replace(",", ".")),
                                      float(r[4].replace(",", "."))))
         self.assertEqual(sum(map(len, points.values())), 8131)
+        outside, alone = [], []
         for province, towns in points.items():
+            # the others of the province by cells of half a degree, wider
+            # than NEIGHBOUR_KM everywhere in Spain: a neighbour that near
+            # lies in the town's own cell or one around it
+            cells = collections.defaultdict(list)
             for town, lat, lon in towns:
-                with self.subTest(province=province, town=town):
-                    self.assertTrue(any(s <= lat <= n and w <= lon <= e
-                                        for s, n, w, e in AREAS.values()))
-                    others = [km((lat, lon), (la, lo)) for t, la, lo in towns if t != town]
-                    if others:     # Ceuta and Melilla are one municipality each
-                        self.assertLess(min(others), NEIGHBOUR_KM)
+                cells[(math.floor(lat * 2), math.floor(lon * 2))].append((town, lat, lon))
+            for town, lat, lon in towns:
+                if not any(s <= lat <= n and w <= lon <= e for s, n, w, e in AREAS.values()):
+                    outside.append((province, town))
+                if len(towns) == 1:     # Ceuta and Melilla are one municipality each
+                    continue
+                y, x = math.floor(lat * 2), math.floor(lon * 2)
+                if not any(t != town and km((lat, lon), (la, lo)) < NEIGHBOUR_KM
+                           for dy in (-1, 0, 1) for dx in (-1, 0, 1)
+                           for t, la, lo in cells[(y + dy, x + dx)]):
+                    alone.append((province, town))
+        self.assertEqual(outside, [], "outside Spain")
+        self.assertEqual(alone, [], f"no other town of the province within {NEIGHBOUR_KM} km")
 
     def test_order_is_by_community_province_and_town(self):
         keys = [(conv.sort_key(r[0]), conv.sort_key(r[1]), conv.sort_key(r[2]), r)

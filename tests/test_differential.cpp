@@ -83,27 +83,33 @@ void compare(const std::string& path, const std::string& key)
     });
 }
 
-TEST(Differential, RandomRecordFiles)
+// Small files, and files that span several of the scan's blocks; each size
+// a test of its own, with a generator of its own, so that they run side by
+// side.
+class RandomRecordFiles : public ::testing::TestWithParam<size_t>
 {
+};
+
+TEST_P(RandomRecordFiles, AgreeWithThePlainReading)
+{
+    const size_t size = GetParam();
     ScratchDir dir;
-    std::mt19937 rng(20261222);
-    // small files, and files that span several of the scan's blocks
-    const size_t sizes[] = { 0, 1, 50, 400, 3000, 20000, 70000, 300000, 700000, 1200000 };
-    int n = 0;
-    for ( size_t size : sizes )
+    std::mt19937 rng(20261222 + static_cast<unsigned>(size));
+    for ( int copy = 0; copy < (size < 100000 ? 12 : 2); ++copy )
     {
-        for ( int copy = 0; copy < (size < 100000 ? 12 : 2); ++copy )
-        {
-            const std::string bytes = randomFile(rng, size);
-            const std::string name = "random" + std::to_string(n++) + ".txt";
-            dir.write(name, bytes);
-            const std::string path = dir.path() + "/" + name;
-            SCOPED_TRACE(path);
-            for ( const std::string& key : keysFor(rng, bytes) )
-                compare(path, key);
-        }
+        const std::string bytes = randomFile(rng, size);
+        const std::string name = "random" + std::to_string(copy) + ".txt";
+        dir.write(name, bytes);
+        const std::string path = dir.path() + "/" + name;
+        SCOPED_TRACE(path);
+        for ( const std::string& key : keysFor(rng, bytes) )
+            compare(path, key);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Differential, RandomRecordFiles,
+                         ::testing::Values(0, 1, 50, 400, 3000, 20000, 70000, 300000, 700000,
+                                           1200000));
 
 TEST(Differential, LongLinesAcrossBlockBorders)
 {
