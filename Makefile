@@ -19,7 +19,7 @@ run:
 	  exit 1; \
 	fi
 	@tools/install-deps $(RUN_PACKAGES)
-	$(CONFIGURE)
+	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS) --target tesvilo
 	cd data && ../$(BUILD)/tesvilo
 
@@ -41,8 +41,9 @@ check: deps-test build
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DCMAKE_CXX_FLAGS="$$(tools/buildflags CXXFLAGS --plain)" \
   -DCMAKE_EXE_LINKER_FLAGS="$$(tools/buildflags LDFLAGS --plain)"
+# Configured once; the build itself configures again when a CMake file changes.
 build:
-	$(CONFIGURE)
+	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps-run:

@@ -164,8 +164,8 @@ class EndToEnd(unittest.TestCase):
         # no click first: the keyboard starts in the search box
         xdo("windowfocus", "--sync", window)
         xdo("type", "--delay", "50", "madrid")
+        # the program takes the clicks and keys in the order they come
         click(window, BUSCAR)
-        time.sleep(0.5 * SLOW)
         click(window, SEARCH_BOX)
         key(window, "ctrl+a", "ctrl+c")
         self.assertEqual(clipboard(), "MADRID")

@@ -83,21 +83,33 @@ void compare(const std::string& path, const std::string& key)
     });
 }
 
-// Small files, and files that span several of the scan's blocks; each size
-// a test of its own, with a generator of its own, so that they run side by
-// side.
-class RandomRecordFiles : public ::testing::TestWithParam<size_t>
+// Small files, and files that span several of the scan's blocks: a dozen
+// of each small size, two of each large one. Each size a test of its own,
+// and each large file too, with a generator of its own, so that they run
+// side by side.
+struct RandomFiles
+{
+    size_t size;
+    int first, copies;
+};
+
+void PrintTo(const RandomFiles& f, std::ostream* os)
+{
+    *os << f.size << " bytes, copy " << f.first;
+}
+
+class RandomRecordFiles : public ::testing::TestWithParam<RandomFiles>
 {
 };
 
 TEST_P(RandomRecordFiles, AgreeWithThePlainReading)
 {
-    const size_t size = GetParam();
+    const RandomFiles& f = GetParam();
     ScratchDir dir;
-    std::mt19937 rng(20261222 + static_cast<unsigned>(size));
-    for ( int copy = 0; copy < (size < 100000 ? 12 : 2); ++copy )
+    for ( int copy = f.first; copy < f.first + f.copies; ++copy )
     {
-        const std::string bytes = randomFile(rng, size);
+        std::mt19937 rng(20261222 + static_cast<unsigned>(f.size) * 16 + static_cast<unsigned>(copy));
+        const std::string bytes = randomFile(rng, f.size);
         const std::string name = "random" + std::to_string(copy) + ".txt";
         dir.write(name, bytes);
         const std::string path = dir.path() + "/" + name;
@@ -107,9 +119,18 @@ TEST_P(RandomRecordFiles, AgreeWithThePlainReading)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Differential, RandomRecordFiles,
-                         ::testing::Values(0, 1, 50, 400, 3000, 20000, 70000, 300000, 700000,
-                                           1200000));
+std::vector<RandomFiles> randomFiles()
+{
+    std::vector<RandomFiles> all;
+    for ( size_t size : { 0, 1, 50, 400, 3000, 20000, 70000 } )
+        all.push_back({ size, 0, 12 });
+    for ( size_t size : { 300000, 700000, 1200000 } )
+        for ( int copy = 0; copy < 2; ++copy )
+            all.push_back({ size, copy, 1 });
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Differential, RandomRecordFiles, ::testing::ValuesIn(randomFiles()));
 
 TEST(Differential, LongLinesAcrossBlockBorders)
 {
