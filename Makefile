@@ -6,7 +6,7 @@ RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev
 PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file git
 TEST_PACKAGES = $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip imagemagick libgtest-dev \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream \
-  lintian devscripts
+  lintian devscripts fonts-dejavu-core fonts-noto-mono fonts-liberation2
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
