@@ -6,11 +6,11 @@ RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev
 PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file git
 TEST_PACKAGES = $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip imagemagick libgtest-dev \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream \
-  lintian devscripts
+  lintian devscripts fonts-dejavu-core fonts-noto-mono fonts-liberation2
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
-  package-check data images bench check
+  package-check data images bench check check-long
 
 # Says at once when there is no display; builds the program only.
 run:
@@ -28,14 +28,20 @@ run:
 # fuzzing and the suite again under the sanitizers; each one's output comes
 # whole when it ends.
 test: check
-	$(MAKE) --no-print-directory -j 5 --output-sync=target FUZZ_SECONDS=60 \
-	  lint valgrind package-check fuzz test-sanitize
+	$(MAKE) --no-print-directory -j 6 --output-sync=target FUZZ_SECONDS=60 \
+	  check-long lint valgrind package-check fuzz test-sanitize
 
-# The quick loop: the in-process, end-to-end and data tests only. Twice as
-# many at once as there are cores: most of them wait on the X server a while.
-CTEST = ctest --output-on-failure -j $$(( 2 * $(JOBS) ))
+# The quick loop: the in-process, end-to-end and data tests, but for the long
+# ones (the window tests again under other desktop texts, scales and faces,
+# and every town of the shipped file). Four times as many at once as there are
+# cores: most of them wait on the X server a while.
+CTEST = ctest --output-on-failure -j $$(( 4 * $(JOBS) ))
 check: deps-test build
-	tools/with-xvfb $(CTEST) --test-dir $(BUILD)
+	tools/with-xvfb $(CTEST) --test-dir $(BUILD) -LE long
+
+# The long ones.
+check-long: deps-test build
+	tools/with-xvfb $(CTEST) --test-dir $(BUILD) -L long
 
 # Debian's hardening flags here too, where dpkg-dev is installed.
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \

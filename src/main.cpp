@@ -10,19 +10,23 @@
 
 #include "colores.h"
 #include "lector.h"
+#include "medidas.h"
 #include "nativo.h"
 #include "registros.h"
 #include "textos.h"
 
-#include <wx/file.h>
 #include <wx/image.h>
-#include <wx/wfstream.h>
+#include <wx/settings.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 // ----------------------------------------------------------------------------
 // the record file and the search
@@ -62,10 +66,42 @@ namespace
 
 const wxColour colorTitulo(33, 55, 128);
 
+// How far the layout grows with the desktop's text: every length by factor,
+// the layout's own font sizes by letra; both 1 at the size it was made for.
+double factor = 1;
+double letra = 1;
+// The theme's font of the boxes, which the count box and the coordinate box
+// go back to; kept, as the toolkit builds a box of its own to tell it.
+wxFont fuenteCaja;
+
+int largo(int medida)
+{
+    return escalar(medida, factor);
+}
+
+wxPoint lugar(int x, int y)
+{
+    return wxPoint(largo(x), largo(y));
+}
+
+wxSize tamano(int ancho, int alto)
+{
+    return wxSize(largo(ancho), largo(alto));
+}
+
 wxFont fuente(int puntos, wxFontWeight peso)
 {
-    return wxFont(puntos, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, peso,
-                  false, "Sans", wxFONTENCODING_DEFAULT);
+    wxFont f(puntos, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, peso, false, "Sans",
+             wxFONTENCODING_DEFAULT);
+    if ( letra != 1 )
+        f.SetFractionalPointSize(puntos * letra);
+    return f;
+}
+
+// The smallest size a text of the window is drawn at.
+double menor()
+{
+    return PUNTOS_MINIMOS * letra;
 }
 
 // Builds a control in two phases, an empty object and then its Create().
@@ -77,31 +113,57 @@ Control* crear(Argumentos&&... argumentos)
     return control;
 }
 
+// The captions and the other labels of a fixed text: where each stands, its
+// size (-1: the toolkit's own), its colour (none: the theme's), the points of
+// its face (0: the desktop's own font), and the room its text has, which the
+// layout grows to keep: the width up to the control beside it and the height
+// down to the control below.
+struct Rotulo
+{
+    wxStaticText* MiFrame::*miembro;
+    const char* nombre;
+    wxString texto;
+    int x, y, ancho, alto;
+    wxColour color;
+    int puntos;
+    wxFontWeight peso;
+    int sitio, hondo;
+};
+
 // The value labels of fields 0 to 8: where each stands, its size (-1: the
-// toolkit's own) and the points of its bold face.
+// toolkit's own), the points of its bold face, and the room of its value: up
+// to the control beside it (less the window's margin) or the window's edge,
+// and down to the row below.
 struct Valor
 {
-    int x, y, ancho, alto, puntos;
+    int x, y, ancho, alto, puntos, sitio, fila;
 };
 
 const Valor disposicion[9] = {
-    { 104, 64, 128, 14, 11 }, { 104, 88, -1, -1, 12 },  { 104, 112, -1, -1, 12 },
-    { 64, 136, 64, 14, 10 },  { 208, 136, 64, 14, 10 }, { 96, 184, -1, -1, 10 },
-    { 96, 208, -1, -1, 10 },  { 96, 232, -1, -1, 10 },  { 96, 256, -1, -1, 10 },
+    { 104, 64, 128, 14, 11, 246, 24 }, { 104, 88, -1, -1, 12, 246, 24 },
+    { 104, 112, -1, -1, 12, 246, 24 }, { 64, 136, 64, 14, 10, 72, 24 },
+    { 208, 136, 64, 14, 10, 142, 16 }, { 96, 184, -1, -1, 10, 254, 24 },
+    { 96, 208, -1, -1, 10, 254, 24 },  { 96, 232, -1, -1, 10, 254, 24 },
+    { 96, 256, -1, -1, 10, 254, 36 },
 };
 
-// The logo from "./logo.png" when that is a regular file; else, or when it
-// cannot be decoded, an empty picture.
+// The count box and Siguiente beside it, where the layout puts them.
+const wxRect cajaCuenta(90, 322, 46, 24);
+const wxRect botonSiguiente(144, 322, 91, 24);
+
+// The logo from "./logo.png", decoded by the toolkit, which reports itself
+// what it cannot read. A named pipe, a device or a socket of that name is
+// never handed to it, since reading one could wait or go on for ever.
 wxBitmap logo()
 {
+    const char* const ruta = "./logo.png";
     wxImage imagen;
-    const int fd = abrirRegular("./logo.png");
-    if ( fd >= 0 )
-    {
-        wxFile f(fd);  // closes it
-        wxFileInputStream in(f);
-        imagen.LoadFile(in, wxBITMAP_TYPE_ANY, -1);
-    }
+    struct stat st{};
+    const bool especial = stat(ruta, &st) == 0
+                          && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)
+                              || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode));
+    if ( !especial )
+        imagen.LoadFile(ruta, wxBITMAP_TYPE_ANY, -1);
     // wxBitmap(wxImage) asserts on an invalid image
     return imagen.IsOk() ? wxBitmap(imagen, -1) : wxBitmap();
 }
@@ -129,59 +191,101 @@ MiFrame::MiFrame(wxWindow* parent, int id)
     Create(parent, id, _(L"Tesvilo"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE, "id");
     SetBackgroundColour(fondo);
-    SetClientSize(wxSize(350, 434));
+
+    const wxFont normal = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    letra = aumento(normal);
+    const wxFontWeight fina = wxFONTWEIGHT_NORMAL;
+    const Rotulo rotulos[] = {
+        { &MiFrame::ID_STATICTEXT1, "ID_STATICTEXT1", _(L"TesviloWx"), 99, 8, 129, 19,
+          colorTitulo, 13, wxFONTWEIGHT_BOLD, 129, 24 },
+        { &MiFrame::ID_STATICTEXT2, "ID_STATICTEXT2", _(pagina), 60, 32, -1, -1, wxNullColour,
+          8, fina, 290, 32 },
+        { &MiFrame::ID_STATICTEXT3, "ID_STATICTEXT3", _(L"Comunidad"), 8, 64, -1, -1,
+          wxNullColour, 0, fina, 94, 24 },
+        { &MiFrame::ID_STATICTEXT4, "ID_STATICTEXT4", _(L"Provincia"), 8, 88, -1, -1,
+          wxNullColour, 0, fina, 94, 24 },
+        { &MiFrame::ID_STATICTEXT5, "ID_STATICTEXT5", _(L"Población"), 8, 112, -1, -1,
+          wxNullColour, 0, fina, 94, 24 },
+        { &MiFrame::ID_STATICTEXT6, "ID_STATICTEXT6", _(L"Latitud"), 8, 136, -1, -1,
+          wxNullColour, 0, fina, 54, 24 },
+        { &MiFrame::ID_STATICTEXT7, "ID_STATICTEXT7", _(L"Longitud"), 144, 136, -1, -1,
+          wxNullColour, 0, fina, 62, 16 },
+        { &MiFrame::ID_STATICTEXT8, "ID_STATICTEXT8", _(L"GD (grados decimales)"), 8, 160, -1,
+          -1, wxNullColour, 8, fina, 126, 24 },
+        { &MiFrame::ID_STATICTEXT9, "ID_STATICTEXT9", _(L"Altitud"), 8, 184, -1, -1,
+          wxNullColour, 0, fina, 86, 24 },
+        { &MiFrame::ID_STATICTEXT10, "ID_STATICTEXT10", _(L"Habitantes"), 8, 208, -1, -1,
+          wxNullColour, 0, fina, 86, 24 },
+        { &MiFrame::ID_STATICTEXT11, "ID_STATICTEXT11", _(L"Hombres"), 8, 232, -1, -1,
+          wxNullColour, 0, fina, 86, 24 },
+        { &MiFrame::ID_STATICTEXT12, "ID_STATICTEXT12", _(L"Mujeres"), 8, 256, -1, -1,
+          wxNullColour, 0, fina, 86, 36 },
+        { &MiFrame::ID_STATICTEXT13, "ID_STATICTEXT13", _(L"Encontrados"), 8, 330, -1, -1,
+          wxNullColour, 0, fina, 80, 30 },
+    };
+    // The layout grows as far as the desktop's text needs, each fixed text
+    // measured in the face it gets.
+    std::vector<Leyenda> leyendas;
+    std::transform(std::begin(rotulos), std::end(rotulos), std::back_inserter(leyendas),
+                   [&normal](const Rotulo& r) {
+                       return Leyenda{ r.texto, r.puntos ? fuente(r.puntos, r.peso) : normal,
+                                       r.sitio, r.hondo };
+                   });
+    factor = escala(this, normal, leyendas);
+
+    SetClientSize(tamano(350, 434));
     // equal bounds fix the size, though the style keeps the resize border
-    SetMinSize(wxSize(350, 434));
-    SetMaxSize(wxSize(350, 434));
+    SetMinSize(tamano(350, 434));
+    SetMaxSize(tamano(350, 434));
 
     const wxString guion = _(L"-");
-    const auto etiqueta = [this](const wxString& texto, int x, int y, const char* nombre,
-                                 const wxSize& tamano = wxDefaultSize) {
-        return crear<wxStaticText>(this, idPasivo, texto, wxPoint(x, y), tamano, 0, nombre);
+    const auto etiqueta = [this](const wxString& texto, const wxPoint& donde, const char* nombre,
+                                 const wxSize& cuanto) {
+        return crear<wxStaticText>(this, idPasivo, texto, donde, cuanto, 0, nombre);
+    };
+    const auto rotular = [&](const Rotulo& r) {
+        wxStaticText* t = etiqueta(r.texto, lugar(r.x, r.y), r.nombre, tamano(r.ancho, r.alto));
+        if ( r.color.IsOk() )
+            t->SetForegroundColour(r.color);
+        if ( r.puntos )
+            vestir(t, fuente(r.puntos, r.peso), tamano(r.ancho, r.alto));
+        this->*r.miembro = t;
     };
 
-    ID_BUTTON3 = crear<wxButton>(this, idSalir, _(L"Salir"), wxPoint(100, 360), wxDefaultSize,
-                                 0, wxDefaultValidator, "ID_BUTTON3");
-    ID_STATICBITMAP1 = crear<wxStaticBitmap>(this, idPasivo, logo(), wxPoint(1, 1),
+    ID_BUTTON3 = crear<wxButton>(this, idSalir, _(L"Salir"), lugar(100, 360), wxDefaultSize, 0,
+                                 wxDefaultValidator, "ID_BUTTON3");
+    ID_STATICBITMAP1 = crear<wxStaticBitmap>(this, idPasivo, logo(), lugar(1, 1),
                                              wxDefaultSize, 0, "ID_STATICBITMAP1");
 
-    ID_STATICTEXT1 = etiqueta(_(L"TesviloWx"), 99, 8, "ID_STATICTEXT1", wxSize(129, 19));
-    ID_STATICTEXT1->SetForegroundColour(colorTitulo);
-    ID_STATICTEXT1->SetFont(fuente(13, wxFONTWEIGHT_BOLD));
-    ID_STATICTEXT2 = etiqueta(_(pagina), 60, 32, "ID_STATICTEXT2");
-    ID_STATICTEXT2->SetFont(fuente(8, wxFONTWEIGHT_NORMAL));
-    ID_STATICTEXT3 = etiqueta(_(L"Comunidad"), 8, 64, "ID_STATICTEXT3");
-    ID_STATICTEXT4 = etiqueta(_(L"Provincia"), 8, 88, "ID_STATICTEXT4");
-    ID_STATICTEXT5 = etiqueta(_(L"Población"), 8, 112, "ID_STATICTEXT5");
-    ID_STATICTEXT6 = etiqueta(_(L"Latitud"), 8, 136, "ID_STATICTEXT6");
-    ID_STATICTEXT7 = etiqueta(_(L"Longitud"), 144, 136, "ID_STATICTEXT7");
-    ID_STATICTEXT8 = etiqueta(_(L"GD (grados decimales)"), 8, 160, "ID_STATICTEXT8");
-    ID_STATICTEXT8->SetFont(fuente(8, wxFONTWEIGHT_NORMAL));
-    ID_STATICTEXT9 = etiqueta(_(L"Altitud"), 8, 184, "ID_STATICTEXT9");
-    ID_STATICTEXT10 = etiqueta(_(L"Habitantes"), 8, 208, "ID_STATICTEXT10");
-    ID_STATICTEXT11 = etiqueta(_(L"Hombres"), 8, 232, "ID_STATICTEXT11");
-    ID_STATICTEXT12 = etiqueta(_(L"Mujeres"), 8, 256, "ID_STATICTEXT12");
+    // the labels up to "Mujeres"; "Encontrados" comes with its row
+    for ( const Rotulo& r : rotulos )
+        if ( r.miembro != &MiFrame::ID_STATICTEXT13 )
+            rotular(r);
 
-    ID_TEXTCTRL1 = crear<wxTextCtrl>(this, idPasivo, guion, wxPoint(136, 152), wxSize(150, 24),
+    ID_TEXTCTRL1 = crear<wxTextCtrl>(this, idPasivo, guion, lugar(136, 152), tamano(150, 24),
                                      wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL1");
-    ID_TEXTCTRL2 = crear<wxTextCtrl>(this, idPasivo, wxString(), wxPoint(8, 292),
-                                     wxSize(128, 24), 0, wxDefaultValidator, "ID_TEXTCTRL2");
+    fuenteCaja = ID_TEXTCTRL1->GetFont();
+    ID_TEXTCTRL2 = crear<wxTextCtrl>(this, idPasivo, wxString(), lugar(8, 292), tamano(128, 24),
+                                     0, wxDefaultValidator, "ID_TEXTCTRL2");
     ID_TEXTCTRL2->SetFont(fuente(13, wxFONTWEIGHT_BOLD));
-    ID_BUTTON1 = crear<wxButton>(this, idBuscar, _(L"Buscar"), wxPoint(144, 292), wxSize(91, 24),
+    ID_BUTTON1 = crear<wxButton>(this, idBuscar, _(L"Buscar"), lugar(144, 292), tamano(91, 24),
                                  0, wxDefaultValidator, "ID_BUTTON1");
-    ID_STATICTEXT13 = etiqueta(_(L"Encontrados"), 8, 330, "ID_STATICTEXT13");
-    ID_BUTTON2 = crear<wxButton>(this, idSiguiente, _(L"Siguiente"), wxPoint(144, 322),
-                                 wxSize(91, 24), 0, wxDefaultValidator, "ID_BUTTON2");
+    rotular(rotulos[std::size(rotulos) - 1]);
+    ID_BUTTON2 = crear<wxButton>(this, idSiguiente, _(L"Siguiente"),
+                                 lugar(botonSiguiente.x, botonSiguiente.y),
+                                 tamano(botonSiguiente.width, botonSiguiente.height), 0,
+                                 wxDefaultValidator, "ID_BUTTON2");
     // The count box keeps its row and its right edge and takes the free room
-    // up to the caption, so that a count of seven digits fits.
-    ID_TEXTCTRL3 = crear<wxTextCtrl>(this, idPasivo, guion, wxPoint(90, 322), wxSize(46, 24),
-                                     wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL3");
+    // up to the caption, so that a count of six digits fits.
+    ID_TEXTCTRL3 = crear<wxTextCtrl>(this, idPasivo, guion, lugar(cajaCuenta.x, cajaCuenta.y),
+                                     tamano(cajaCuenta.width, cajaCuenta.height), wxTE_READONLY,
+                                     wxDefaultValidator, "ID_TEXTCTRL3");
 
     for ( int k = 0; k < 9; ++k )
     {
         const Valor& v = disposicion[k];
-        this->*etiquetas[k] = etiqueta(guion, v.x, v.y, valores[k], wxSize(v.ancho, v.alto));
-        (this->*etiquetas[k])->SetFont(fuente(v.puntos, wxFONTWEIGHT_BOLD));
+        this->*etiquetas[k] = etiqueta(guion, lugar(v.x, v.y), valores[k], tamano(v.ancho, v.alto));
+        vestir(this->*etiquetas[k], fuente(v.puntos, wxFONTWEIGHT_BOLD), tamano(v.ancho, v.alto));
     }
 
     auto* barra = new wxMenuBar;
@@ -233,28 +337,25 @@ void MiFrame::nombrar()
     llamar(ID_TEXTCTRL2, ID_BUTTON1->GetLabel());
 }
 
+void MiFrame::mostrarCuenta()
+{
+    ID_TEXTCTRL3->SetValue(wxString::Format(L"%ld", static_cast<long>(encontrados)));
+    ajustarCuenta();
+}
+
 void MiFrame::ajustarCuenta()
 {
-    // The theme's font while the count fits, then the window's smallest
-    // size, then a narrower face of that size.
-    const wxFont normal = ID_TEXTCTRL3->GetClassDefaultAttributes().font;
-    wxFont pequena = normal;
-    pequena.SetPointSize(8);
-    const wxFont estrecha(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    const wxString cuenta = ID_TEXTCTRL3->GetValue();
-    const int ancho = anchoTexto(ID_TEXTCTRL3);
-    const wxFont* const fuentes[] = { &normal, &pequena, &estrecha };
-    for ( const wxFont* f : fuentes )
+    // The largest size of the theme's font in which the count fits, down to
+    // the window's smallest texts. A count too long even for that, of seven
+    // digits or more, widens the box to the right at that size, and
+    // Siguiente moves over as far.
+    const int ancho = largo(cajaCuenta.width);
+    const Cabida c = cabida(ID_TEXTCTRL3, fuenteCaja, menor(), letra, ancho);
+    cambiarFuente(ID_TEXTCTRL3, c.fuente);
+    if ( ID_TEXTCTRL3->GetSize().x != c.ancho )
     {
-        int w = 0;
-        ID_TEXTCTRL3->GetTextExtent(cuenta, &w, nullptr, nullptr, nullptr, f);
-        // the narrowest one stays when none fits
-        if ( w <= ancho || f == &estrecha )
-        {
-            if ( ID_TEXTCTRL3->GetFont() != *f )
-                ID_TEXTCTRL3->SetFont(*f);
-            return;
-        }
+        ID_TEXTCTRL3->SetSize(wxSize(c.ancho, largo(cajaCuenta.height)));
+        ID_BUTTON2->Move(largo(botonSiguiente.x) + c.ancho - ancho, largo(botonSiguiente.y));
     }
 }
 
@@ -290,8 +391,7 @@ void MiFrame::cuantos()
     encontrados = 0;
     const int64_t n = contar(fichero, mypoblacion);
     encontrados = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
-    ID_TEXTCTRL3->SetValue(wxString::Format(L"%ld", static_cast<long>(encontrados)));
-    ajustarCuenta();
+    mostrarCuenta();
     std::rewind(fichero);
 }
 
@@ -309,11 +409,17 @@ bool MiFrame::siguiente()
 
 void MiFrame::mostrar()
 {
-    // SetLabelText, so that an '&' in the data is shown and not taken for
-    // a mnemonic
     for ( int k = 0; k < 9; ++k )
-        (this->*etiquetas[k])->SetLabelText(texto(campo(VARI, Partes, k)));
+    {
+        const Valor& v = disposicion[k];
+        encajar(this->*etiquetas[k], texto(campo(VARI, Partes, k)),
+                fuente(v.puntos, wxFONTWEIGHT_BOLD), menor(), letra,
+                Hueco{ largo(v.x), largo(v.y), largo(v.sitio), largo(v.fila) });
+    }
     ID_TEXTCTRL1->SetValue(coordenadas(campo(VARI, Partes, 3), campo(VARI, Partes, 4), _(L",")));
+    // a coordinate text longer than any town's takes a smaller size
+    const Cabida c = cabida(ID_TEXTCTRL1, fuenteCaja, menor(), letra, ID_TEXTCTRL1->GetSize().x);
+    cambiarFuente(ID_TEXTCTRL1, c.fuente);
 }
 
 void MiFrame::OnBuscar(wxCommandEvent& WXUNUSED(event))

@@ -61,11 +61,14 @@ public:
     void cuantos();
     bool siguiente();
     void mostrar();
+    // Shows encontrados in the count box, in a size in which it fits.
+    void mostrarCuenta();
 
 private:
     // Copies the search box's text, cut to 99 bytes of UTF-8, into mypoblacion.
     void tomarClave();
-    // Gives the count box the largest of its fonts in which the count fits.
+    // Gives the count box the largest size of its font in which the count
+    // fits, and a count too long for any more room beside it.
     void ajustarCuenta();
     // Names the boxes for a screen reader and ties each caption to its control.
     void nombrar();

@@ -1,20 +1,24 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        nativo.cpp
 // Purpose:     What the toolkit does not reach, done on the GTK widgets
-//              beneath: a box's inner margin, and what a screen reader reads
+//              beneath: a box's inner margin, a label's text in two lines,
+//              and what a screen reader reads
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
 #include "nativo.h"
 
+#include <wx/font.h>
+#include <wx/fontutil.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
 void estrecharMargen(wxTextCtrl* caja)
 {
-    gtk_entry_set_alignment(GTK_ENTRY(caja->GetHandle()), 0.5f);
     GtkCssProvider* css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(css, "entry { padding-left: 1px; padding-right: 1px; }", -1,
                                     nullptr);
@@ -32,6 +36,99 @@ int anchoTexto(wxTextCtrl* caja)
     gtk_style_context_get_padding(estilo, gtk_style_context_get_state(estilo), &relleno);
     gtk_style_context_get_border(estilo, gtk_style_context_get_state(estilo), &borde);
     return caja->GetClientSize().x - (relleno.left + relleno.right + borde.left + borde.right);
+}
+
+namespace
+{
+
+// Lines paso pixels apart, or null for the font's own spacing; the caller
+// unrefs it.
+PangoAttrList* espaciado(int paso)
+{
+    if ( paso <= 0 )
+        return nullptr;
+    PangoAttrList* lista = pango_attr_list_new();
+    pango_attr_list_insert(lista, pango_attr_line_height_new_absolute(paso * PANGO_SCALE));
+    return lista;
+}
+
+// Whether a glyph's ink reaches into that of one on the next line: a tail
+// over an accent.
+bool juntas(PangoLayout* trazado)
+{
+    std::vector<std::vector<PangoRectangle>> lineas;
+    const PangoLayoutLine* actual = nullptr;
+    PangoLayoutIter* cursor = pango_layout_get_iter(trazado);
+    do
+    {
+        const PangoLayoutLine* esta = pango_layout_iter_get_line_readonly(cursor);
+        if ( esta != actual )
+        {
+            actual = esta;
+            lineas.emplace_back();
+        }
+        PangoRectangle suya{};
+        pango_layout_iter_get_cluster_extents(cursor, &suya, nullptr);
+        if ( suya.width > 0 && suya.height > 0 )
+            lineas.back().push_back(suya);
+    } while ( pango_layout_iter_next_cluster(cursor) );
+    pango_layout_iter_free(cursor);
+    const auto tocan = [](const PangoRectangle& a, const PangoRectangle& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height
+               && b.y < a.y + a.height;
+    };
+    for ( size_t i = 1; i < lineas.size(); ++i )
+        for ( const PangoRectangle& a : lineas[i - 1] )
+            for ( const PangoRectangle& b : lineas[i] )
+                if ( tocan(a, b) )
+                    return true;
+    return false;
+}
+
+} // anonymous namespace
+
+Trazado trazar(wxWindow* ventana, const wxString& texto, const wxFont& fuente, int ancho,
+               int paso)
+{
+    PangoLayout* trazado =
+        gtk_widget_create_pango_layout(GTK_WIDGET(ventana->GetHandle()), texto.utf8_str());
+    pango_layout_set_font_description(trazado, fuente.GetNativeFontInfo()->description);
+    pango_layout_set_width(trazado, ancho > 0 ? ancho * PANGO_SCALE : -1);
+    pango_layout_set_wrap(trazado, PANGO_WRAP_WORD_CHAR);
+    if ( PangoAttrList* lista = espaciado(paso) )
+    {
+        pango_layout_set_attributes(trazado, lista);
+        pango_attr_list_unref(lista);
+    }
+    // whole pixels rounded up, as a label asks for its size
+    PangoRectangle tinta{}, logico{};
+    pango_layout_get_pixel_extents(trazado, &tinta, nullptr);
+    pango_layout_get_extents(trazado, nullptr, &logico);
+    Trazado t{ PANGO_PIXELS_CEIL(logico.width), PANGO_PIXELS_CEIL(logico.height),
+               pango_layout_get_line_count(trazado), tinta.y, tinta.y + tinta.height, false };
+    if ( t.lineas > 1 )
+        t.juntas = juntas(trazado);
+    g_object_unref(trazado);
+    return t;
+}
+
+void renglones(wxWindow* etiqueta, int paso, int lineas)
+{
+    GtkLabel* l = GTK_LABEL(etiqueta->GetHandle());
+    const bool llano = paso <= 0 && lineas <= 0;
+    // most values need nothing of this, and a label laid out anew costs time
+    if ( llano && !gtk_label_get_attributes(l)
+         && gtk_label_get_ellipsize(l) == PANGO_ELLIPSIZE_NONE )
+        return;
+    PangoAttrList* lista = espaciado(paso);
+    gtk_label_set_attributes(l, lista);
+    if ( lista )
+        pango_attr_list_unref(lista);
+    // the toolkit breaks a label's lines already; a name with no space to
+    // break at must break too
+    gtk_label_set_line_wrap_mode(l, PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_lines(l, lineas > 0 ? lineas : -1);
+    gtk_label_set_ellipsize(l, lineas > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
 }
 
 namespace

@@ -10,7 +10,12 @@ import time
 # which leaves room for a menu bar some pixels taller or shorter.
 MENU_BAR = 25
 
-# The middles of the controls a user clicks, in client coordinates.
+# The frame's width at the desktop's usual text; with larger text the whole
+# window, menu bar and all, grows by the one factor its width shows.
+WIDTH = 350
+
+# The middles of the controls a user clicks, in client coordinates at the
+# usual text.
 SEARCH_BOX = (72, 304)
 BUSCAR = (189, 304)
 COORDINATE_BOX = (211, 164)
@@ -31,8 +36,16 @@ def find_window(name, timeout=20):
     return None
 
 
-def click(window, at, timeout=10):
-    """Clicks the control whose middle is at `at`, in client coordinates."""
+def scale(window):
+    """How far the window has grown with the desktop's text."""
+    geometry = xdo("getwindowgeometry", "--shell", window).stdout
+    width = int(dict(line.split("=", 1) for line in geometry.split())["WIDTH"])
+    return width / WIDTH
+
+
+def click(window, at, timeout=10, factor=1):
+    """Clicks the control whose middle is at `at`, in client coordinates at
+    the usual text, in a window grown by `factor`."""
     x, y = at
-    xdo("mousemove", "--window", window, str(x), str(y + MENU_BAR), "click", "1",
-        timeout=timeout)
+    xdo("mousemove", "--window", window, str(round(x * factor)),
+        str(round((y + MENU_BAR) * factor)), "click", "1", timeout=timeout)

@@ -47,8 +47,8 @@ def key(window, *keys):
     xdo("key", "--clearmodifiers", "--delay", "50", *keys)
 
 
-def click(window, at):
-    desktop.click(window, at, timeout=10 * SLOW)
+def click(window, at, factor=1):
+    desktop.click(window, at, timeout=10 * SLOW, factor=factor)
 
 
 def screenshot(window):
@@ -175,6 +175,32 @@ class EndToEnd(unittest.TestCase):
         coords = clipboard(before="MADRID")
         lat, _, lon = coords.partition(",")
         self.assertTrue(lat and lon, coords)
+        self.assertTrue(36 < float(lat) < 44 and -10 < float(lon) < 5, coords)
+        key(window, "alt+F4")
+        status, out = program.finish()
+        self.assertEqual(status, 0, out)
+
+    def test_larger_desktop_text_grows_the_window(self):
+        # the desktop's font at 14 points, where GTK reads it
+        settings = tempfile.mkdtemp(prefix="tesvilo-e2e-gtk-")
+        self.addCleanup(shutil.rmtree, settings, True)
+        os.makedirs(os.path.join(settings, "gtk-3.0"))
+        with open(os.path.join(settings, "gtk-3.0", "settings.ini"), "w") as f:
+            f.write("[Settings]\ngtk-font-name=Sans 14\n")
+        program = self.start(env={"XDG_CONFIG_HOME": settings})
+        window = self.main_window()
+        factor = desktop.scale(window)
+        self.assertGreaterEqual(factor, 1.4, "the window did not grow with the text")
+        # every control where the grown layout puts it: a search, and the
+        # coordinates copied whole
+        xdo("windowfocus", "--sync", window)
+        xdo("type", "--delay", "50", "raspeig")
+        click(window, BUSCAR, factor)
+        time.sleep(0.5 * SLOW)
+        click(window, COORDINATE_BOX, factor)
+        key(window, "ctrl+a", "ctrl+c")
+        coords = clipboard()
+        lat, _, lon = coords.partition(",")
         self.assertTrue(36 < float(lat) < 44 and -10 < float(lon) < 5, coords)
         key(window, "alt+F4")
         status, out = program.finish()

@@ -1,6 +1,8 @@
 // The helpers of tests/support.h.
 #include "support.h"
 
+#include <gtk/gtk.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -137,4 +139,61 @@ wxString SearchWindow::coords() const
 wxString SearchWindow::value(int k) const
 {
     return control<wxStaticText>(m_frame, valores[k])->GetLabelText();
+}
+
+namespace
+{
+
+wxRect pixels(const PangoRectangle& r, int x, int y)
+{
+    return wxRect(x + r.x, y + r.y, r.width, r.height);
+}
+
+// What a GTK label draws, its layout put at (x, y) of the frame's client area.
+DrawnText laidOut(PangoLayout* layout, int x, int y, const wxRect& inside)
+{
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    return { pango_layout_get_text(layout), pixels(logical, x, y), pixels(ink, x, y), inside,
+             pango_layout_get_line_count(layout), pango_layout_is_ellipsized(layout) != 0 };
+}
+
+} // anonymous namespace
+
+std::optional<DrawnText> drawnText(wxWindow* control)
+{
+    GtkWidget* w = GTK_WIDGET(control->GetHandle());
+    const wxRect rect = control->GetRect();
+    if ( GTK_IS_ENTRY(w) )
+    {
+        // the entry's offsets are in its own coordinates, a label's in those
+        // of the window it draws on, as its allocation is
+        int x = 0, y = 0;
+        gtk_entry_get_layout_offsets(GTK_ENTRY(w), &x, &y);
+        GtkStyleContext* style = gtk_widget_get_style_context(w);
+        GtkBorder border{};
+        gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+        const wxRect inside(rect.x + border.left, rect.y + border.top,
+                            rect.width - border.left - border.right,
+                            rect.height - border.top - border.bottom);
+        return laidOut(gtk_entry_get_layout(GTK_ENTRY(w)), rect.x + x, rect.y + y, inside);
+    }
+    GtkWidget* label = GTK_IS_BUTTON(w) ? gtk_bin_get_child(GTK_BIN(w)) : w;
+    if ( !label || !GTK_IS_LABEL(label) )
+        return std::nullopt;
+    int x = 0, y = 0;
+    gtk_label_get_layout_offsets(GTK_LABEL(label), &x, &y);
+    GtkAllocation a;
+    gtk_widget_get_allocation(w, &a);
+    return laidOut(gtk_label_get_layout(GTK_LABEL(label)), rect.x + x - a.x, rect.y + y - a.y,
+                   rect);
+}
+
+std::vector<std::pair<wxWindow*, DrawnText>> drawnTexts(wxWindow* frame)
+{
+    std::vector<std::pair<wxWindow*, DrawnText>> out;
+    for ( wxWindow* child : frame->GetChildren() )
+        if ( const auto d = drawnText(child) )
+            out.emplace_back(child, *d);
+    return out;
 }

@@ -10,8 +10,11 @@
 
 #include "main.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Lets GoogleTest print a wxString that differs, as UTF-8.
 void PrintTo(const wxString& s, std::ostream* os);
@@ -119,6 +122,39 @@ void command(wxWindow* frame, wxEventType type, int id);
 inline void click(wxWindow* frame, int id) { command(frame, wxEVT_BUTTON, id); }
 
 std::string utf8(const wxString& s);
+
+struct ControlRow
+{
+    const char* name;
+    const char* kind;
+    int id;
+    const wchar_t* text;  // nullptr: not a text (the logo)
+    int x, y, w, h;       // w, h of -1: the toolkit's default size
+    int points;           // 0: the toolkit's default font
+    bool bold;
+};
+
+// Every child of the frame, in the order in which it is created, at the
+// desktop's usual text.
+extern const ControlRow kControls[29];
+
+// Where GTK draws a control's text, in its frame's client coordinates.
+struct DrawnText
+{
+    std::string text;
+    wxRect logical;  // the text's box, as the font lays it out
+    wxRect ink;      // the pixels it covers
+    wxRect inside;   // the control's room for it: a box's inside its border
+    int lines = 0;
+    bool ellipsized = false;
+};
+
+// The text that a label, a button or a box draws, as the control was last
+// laid out; none for other controls.
+std::optional<DrawnText> drawnText(wxWindow* control);
+
+// The window's controls that draw a text, with what they draw.
+std::vector<std::pair<wxWindow*, DrawnText>> drawnTexts(wxWindow* frame);
 
 // A window on a record file, with the usual steps of a session.
 class SearchWindow

@@ -49,7 +49,9 @@ struct Drawn
 {
     std::string text;
     int left, right;          // of the digits' ink, in the box's coordinates
+    int start;                // of the text's box
     int insideLeft, insideRight;
+    int padding;              // between the inside and the text, each side
 };
 
 Drawn drawn(wxWindow* frame)
@@ -61,40 +63,117 @@ Drawn drawn(wxWindow* frame)
     int x = 0, y = 0;
     gtk_entry_get_layout_offsets(GTK_ENTRY(box), &x, &y);
     GtkStyleContext* style = gtk_widget_get_style_context(box);
-    GtkBorder border{};
+    GtkBorder border{}, padding{};
     gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
-    return { pango_layout_get_text(layout), x + ink.x, x + ink.x + ink.width, border.left,
-             gtk_widget_get_allocated_width(box) - border.right };
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+    return { pango_layout_get_text(layout), x + ink.x, x + ink.x + ink.width, x + logical.x,
+             border.left, gtk_widget_get_allocated_width(box) - border.right, padding.left };
 }
 
-class CountBox : public ::testing::TestWithParam<int>
+struct CountCase
+{
+    int count;
+    // a short count: drawn at the theme's own size, whatever the faces
+    bool themeSize;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.count;
+}
+
+class CountBox : public ::testing::TestWithParam<CountCase>
 {
 };
 
 TEST_P(CountBox, ShowsEveryDigitInsideTheBox)
 {
-    // as many records of eight colons as the count to show
+    const CountCase& c = GetParam();
+    // as many records of eight colons as the count to show, up to a million;
+    // beyond, the count the search would have made
+    const bool searched = c.count <= 1000000;
     std::string records;
-    for ( int i = 0; i < GetParam(); ++i )
+    for ( int i = 0; i < (searched ? c.count : 1); ++i )
         records += "::::::::\n";
     SearchWindow w(records);
     w.frame()->Show();
     settle();
-    w.buscar();
+    auto* box = control<wxTextCtrl>(w.frame(), "ID_TEXTCTRL3");
+    auto* next = control<wxWindow>(w.frame(), "ID_BUTTON2");
+    const wxRect home = box->GetRect();
+    const wxRect nextHome = next->GetRect();
+    if ( searched )
+    {
+        w.buscar();
+    }
+    else
+    {
+        encontrados = c.count;
+        w.frame()->mostrarCuenta();
+    }
     settleFrames();
 
-    const wxString expected = wxString::Format("%d", GetParam());
+    const wxString expected = wxString::Format("%d", c.count);
     ASSERT_EQ(w.count(), expected);
     const Drawn d = drawn(w.frame());
     EXPECT_EQ(d.text, expected.utf8_string());
     EXPECT_GE(d.left, d.insideLeft) << "the first digit is cut";
     EXPECT_LE(d.right, d.insideRight) << "the last digit is cut";
-    // no smaller than the window's smallest texts
-    EXPECT_GE(control<wxWindow>(w.frame(), "ID_TEXTCTRL3")->GetFont().GetPointSize(), 8);
+    // from the left, as a read-only box draws its text
+    EXPECT_EQ(d.start, d.insideLeft + d.padding);
+    EXPECT_EQ(d.padding, 1);
+
+    // the largest size that fits, no smaller than the window's smallest texts
+    const wxFont theme = box->GetClassDefaultAttributes().font;
+    const double points = box->GetFont().GetFractionalPointSize();
+    EXPECT_GE(points, 8);
+    EXPECT_LE(points, theme.GetFractionalPointSize());
+    if ( c.themeSize )
+    {
+        EXPECT_EQ(points, theme.GetFractionalPointSize());
+    }
+    // what the digits need at a size: their width, the margins and borders
+    const int margins = box->GetSize().x - (d.insideRight - d.insideLeft) + d.padding * 2;
+    const auto needs = [&](double size) {
+        wxFont f = theme;
+        f.SetFractionalPointSize(size);
+        int width = 0;
+        box->GetTextExtent(expected, &width, nullptr, nullptr, nullptr, &f);
+        return width + margins;
+    };
+    if ( points < theme.GetFractionalPointSize() )
+    {
+        EXPECT_GT(needs(points + 1), home.width) << "it fits one size larger";
+    }
+    // wider than its own only for a count that fits there at no size
+    if ( box->GetSize().x > home.width )
+    {
+        EXPECT_EQ(points, 8);
+        EXPECT_GT(needs(8), home.width);
+    }
+    else
+    {
+        EXPECT_EQ(box->GetRect(), home);
+    }
+    // "Encontrados" whole beside it, Siguiente moved over as far, all inside
+    // the window
+    const wxRect caption = control<wxWindow>(w.frame(), "ID_STATICTEXT13")->GetRect();
+    EXPECT_FALSE(caption.Intersects(box->GetRect()));
+    EXPECT_FALSE(next->GetRect().Intersects(box->GetRect()));
+    EXPECT_EQ(box->GetPosition(), home.GetPosition());
+    EXPECT_EQ(next->GetPosition(),
+              nextHome.GetPosition() + wxPoint(box->GetSize().x - home.width, 0));
+    EXPECT_TRUE(wxRect(w.frame()->GetClientSize()).Contains(next->GetRect()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, CountBox,
-                         ::testing::Values(7, 42, 513, 7089, 12345, 654321, 1000000));
+                         ::testing::Values(CountCase{ 3, true }, CountCase{ 42, true },
+                                           CountCase{ 513, true }, CountCase{ 7089, true },
+                                           CountCase{ 12345, false }, CountCase{ 654321, false },
+                                           CountCase{ 1000000, false },
+                                           CountCase{ 87177177, false },
+                                           CountCase{ 2147483647, false }),
+                         [](const auto& info) { return std::to_string(info.param.count); });
 
 TEST_F(Shown, CountBoxStaysClearOfItsCaption)
 {
@@ -104,6 +183,24 @@ TEST_F(Shown, CountBoxStaysClearOfItsCaption)
     EXPECT_EQ(box.GetRight(), 135) << "the right edge stays";
     const wxRect next = control<wxWindow>(w.frame(), "ID_BUTTON2")->GetRect();
     EXPECT_FALSE(next.Intersects(box));
+}
+
+TEST_F(Shown, CountBoxTakesItsRoomBackAfterALongCount)
+{
+    auto* box = control<wxTextCtrl>(w.frame(), "ID_TEXTCTRL3");
+    auto* next = control<wxWindow>(w.frame(), "ID_BUTTON2");
+    const wxRect home = box->GetRect();
+    const wxRect nextHome = next->GetRect();
+    encontrados = 2147483647;
+    w.frame()->mostrarCuenta();
+    ASSERT_GT(box->GetSize().x, home.width);
+    w.buscar();
+    settleFrames();
+    EXPECT_EQ(w.count(), "1");
+    EXPECT_EQ(box->GetRect(), home);
+    EXPECT_EQ(next->GetRect(), nextHome);
+    EXPECT_EQ(box->GetFont().GetFractionalPointSize(),
+              box->GetClassDefaultAttributes().font.GetFractionalPointSize());
 }
 
 // ----------------------------------------------------------------------------

@@ -1,10 +1,19 @@
 // The main window as built: controls, fonts, colours, menus, the event table,
-// the About box, the missing record file and quitting.
+// the About box, the missing record file, the missing logo and quitting.
 #include "support.h"
 
+#include <wx/log.h>
 #include <wx/statbmp.h>
 #include <wx/tokenzr.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -13,18 +22,8 @@ namespace
 const char kRecords[] =
     "Comunidad de Madrid:Madrid:MADRID:40,4168:-3,7038:657:3223334:1530000:1693334\n";
 
-struct ControlRow
-{
-    const char* name;
-    const char* kind;
-    int id;
-    const wchar_t* text;  // nullptr: not a text (the logo)
-    int x, y, w, h;       // w, h of -1: the toolkit's default size
-    int points;           // 0: the toolkit's default font
-    bool bold;
-};
+} // anonymous namespace
 
-// Every child of the frame, in the order in which it is created.
 const ControlRow kControls[] = {
     { "ID_BUTTON3", "wxButton", 1032, L"Salir", 100, 360, -1, -1, 0, false },
     { "ID_STATICBITMAP1", "wxStaticBitmap", 1010, nullptr, 1, 1, -1, -1, 0, false },
@@ -56,6 +55,9 @@ const ControlRow kControls[] = {
     { "ID_STATICTEXT21", "wxStaticText", 1010, L"-", 96, 232, -1, -1, 10, true },
     { "ID_STATICTEXT22", "wxStaticText", 1010, L"-", 96, 256, -1, -1, 10, true },
 };
+
+namespace
+{
 
 wxString textOf(wxWindow* w)
 {
@@ -283,19 +285,124 @@ TEST(Quit, CloseBoxLeavesTheFileToTheProcess)
     EXPECT_TRUE(w.frame()->IsBeingDeleted() || wxPendingDelete.Member(w.frame()));
 }
 
-TEST(MissingLogo, WindowOpensWithAnEmptyPicture)
+// What the toolkit logs, kept instead of shown.
+class LogCapture : public wxLog
 {
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    const wxString& text() const { return m_text; }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { m_text += msg + "\n"; }
+
+private:
+    wxLog* m_previous;
+    wxString m_text;
+};
+
+// Opens a named pipe for writing, as a writer would come, while the window is
+// built: a reader that opened the pipe and waits is let go, to fail on it,
+// where it would otherwise wait for ever.
+class PipeWriter
+{
+public:
+    explicit PipeWriter(std::string path)
+        : m_path(std::move(path)), m_thread([this] { run(); })
+    {
+    }
+    ~PipeWriter()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        while ( !m_stop )
+        {
+            // fails at once with ENXIO while nobody reads
+            const int fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
+            if ( fd >= 0 )
+            {
+                close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string m_path;
+    std::atomic<bool> m_stop{ false };
+    std::thread m_thread;
+};
+
+struct LogoCase
+{
+    const char* name;
+    // makes "logo.png" in the folder, or nothing
+    std::function<void(const ScratchDir&)> make;
+    bool reported;  // the toolkit reports that it could not load it
+};
+
+const LogoCase kLogos[] = {
+    { "missing", [](const ScratchDir&) {}, true },
+    { "folder", [](const ScratchDir& d) { ASSERT_EQ(mkdir((d.path() + "/logo.png").c_str(), 0755), 0); },
+      true },
+    { "not_an_image", [](const ScratchDir& d) { d.write("logo.png", "not a picture"); }, true },
+    { "named_pipe",
+      [](const ScratchDir& d) { ASSERT_EQ(mkfifo((d.path() + "/logo.png").c_str(), 0644), 0); },
+      false },
+    { "device",
+      [](const ScratchDir& d) { ASSERT_EQ(symlink("/dev/null", (d.path() + "/logo.png").c_str()), 0); },
+      false },
+};
+
+void PrintTo(const LogoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MissingLogo : public ::testing::TestWithParam<LogoCase>
+{
+};
+
+TEST_P(MissingLogo, WindowOpensWithAnEmptyPictureAndOnlyTheToolkitsReport)
+{
+    const LogoCase& c = GetParam();
     ScratchDir dir;
     dir.write("tesvilo0.txt", kRecords);
+    c.make(dir);
     MiFrame* frame = nullptr;
-    wxLogNull quiet;  // the toolkit's own report about the image
-    NO_DIALOG(frame = buildFrame());
+    wxString logged;
+    {
+        std::optional<PipeWriter> writer;
+        struct stat st{};
+        if ( lstat((dir.path() + "/logo.png").c_str(), &st) == 0 && S_ISFIFO(st.st_mode) )
+            writer.emplace(dir.path() + "/logo.png");
+        const LogCapture log;
+        NO_DIALOG(frame = buildFrame());
+        logged = log.text();
+    }
+    if ( c.reported )
+    {
+        EXPECT_TRUE(logged.Contains("Failed to load image from file")) << utf8(logged);
+        EXPECT_TRUE(logged.Contains("logo.png")) << utf8(logged);
+    }
+    else
+    {
+        EXPECT_EQ(utf8(logged), "") << "handed to the image loader";
+    }
     EXPECT_FALSE(control<wxStaticBitmap>(frame, "ID_STATICBITMAP1")->GetBitmap().IsOk());
     EXPECT_EQ(control<wxWindow>(frame, "ID_STATICBITMAP1")->GetPosition(), wxPoint(1, 1));
     EXPECT_EQ(frame->GetChildren().size(), std::size(kControls));
     EXPECT_NE(fichero, nullptr);
     destroyFrame(frame);
 }
+
+INSTANTIATE_TEST_SUITE_P(Logos, MissingLogo, ::testing::ValuesIn(kLogos),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Application, OnInitShowsTheMainWindow)
 {

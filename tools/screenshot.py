@@ -2,11 +2,15 @@
 """Takes the README's picture of the window: the program on the shipped data,
 under a private X server, after a search for "madrid".
   tools/screenshot.py [PROGRAM] [OUT.png]
-GTK_THEME=Adwaita:dark takes it under GTK's dark theme."""
+GTK_THEME=Adwaita:dark takes it under GTK's dark theme, and
+TESVILO_SCREENSHOT_FONT="Sans 14" with the desktop's text in that font (GTK's
+gtk-font-name, in a settings file of its own)."""
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -16,21 +20,32 @@ import desktop  # noqa: E402
 
 
 def take(program, out):
-    proc = subprocess.Popen([program], cwd=os.path.join(ROOT, "data"))
+    env = dict(os.environ)
+    settings = tempfile.mkdtemp(prefix="tesvilo-screenshot-")
+    font = os.environ.get("TESVILO_SCREENSHOT_FONT")
+    if font:
+        # GTK reads the desktop's font from $XDG_CONFIG_HOME/gtk-3.0/settings.ini
+        os.makedirs(os.path.join(settings, "gtk-3.0"))
+        with open(os.path.join(settings, "gtk-3.0", "settings.ini"), "w") as f:
+            f.write(f"[Settings]\ngtk-font-name={font}\n")
+        env["XDG_CONFIG_HOME"] = settings
+    proc = subprocess.Popen([program], cwd=os.path.join(ROOT, "data"), env=env)
     try:
         window = desktop.find_window("Tesvilo")
         if not window:
             sys.exit("screenshot.py: the program showed no window")
+        factor = desktop.scale(window)
         desktop.xdo("windowfocus", "--sync", window)
-        desktop.click(window, desktop.SEARCH_BOX)
+        desktop.click(window, desktop.SEARCH_BOX, factor=factor)
         desktop.xdo("type", "--delay", "40", "madrid")
-        desktop.click(window, desktop.BUSCAR)
-        desktop.xdo("mousemove", "500", "500")
+        desktop.click(window, desktop.BUSCAR, factor=factor)
+        desktop.xdo("mousemove", "1000", "760")
         time.sleep(0.5)
         subprocess.run(["import", "-window", window, out], check=True)
     finally:
         proc.kill()
         proc.wait()
+        shutil.rmtree(settings, ignore_errors=True)
 
 
 def main():

@@ -1,0 +1,157 @@
+/////////////////////////////////////////////////////////////////////////////
+// Name:        medidas.cpp
+// Purpose:     Sizes: how far the layout grows with the desktop's text, and
+//              the size and lines in which a text fits the room it has
+// Licence:     MIT
+/////////////////////////////////////////////////////////////////////////////
+
+#include "medidas.h"
+
+#include "nativo.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tooltip.h>
+
+#include <algorithm>
+#include <cmath>
+
+double aumento(const wxFont& normal)
+{
+    return std::max(1.0, normal.GetFractionalPointSize() / 10);
+}
+
+double escala(wxWindow* ventana, const wxFont& normal, const std::vector<Leyenda>& leyendas)
+{
+    int ancho = 0, alto = 0;
+    ventana->GetTextExtent(L"Ag", &ancho, &alto, nullptr, nullptr, &normal);
+    double factor = std::max(1.0, double(alto) / ALTO_DISENO);
+    // a font's widths and depths grow unevenly with its size, as its glyphs
+    // are fitted to whole pixels: each text is measured
+    for ( const Leyenda& l : leyendas )
+    {
+        const Trazado t = trazar(ventana, l.texto, l.fuente, -1, 0);
+        factor = std::max({ factor, double(t.ancho) / l.sitio, double(t.abajo) / l.alto });
+    }
+    return factor;
+}
+
+int escalar(int medida, double factor)
+{
+    return medida < 0 ? medida : int(std::lround(medida * factor));
+}
+
+std::vector<double> tamanos(double mayor, double menor, double paso)
+{
+    std::vector<double> t{ mayor };
+    // the steps are counted, so that no sum of fractions misses menor
+    const int pasos = int(std::ceil((mayor - menor) / paso - 1e-9));
+    for ( int i = 1; i < pasos; ++i )
+        t.push_back(mayor - i * paso);
+    if ( pasos > 0 )
+        t.push_back(menor);
+    return t;
+}
+
+namespace
+{
+
+// Gives a label its font, its text and its place and size. The size is
+// given, not left to the toolkit, which takes it from the font the label had
+// before until the label is next drawn.
+void poner(wxStaticText* etiqueta, const wxString& valor, const wxFont& fuente, int paso,
+           int lineas, const wxRect& donde)
+{
+    renglones(etiqueta, paso, lineas);
+    cambiarFuente(etiqueta, fuente);
+    // SetLabelText, so that an '&' in the data is shown and not taken for a
+    // mnemonic
+    etiqueta->SetLabelText(valor);
+    etiqueta->SetSize(donde);
+    if ( lineas <= 0 && etiqueta->GetToolTip() )
+        etiqueta->UnsetToolTip();
+}
+
+} // anonymous namespace
+
+void cambiarFuente(wxWindow* control, const wxFont& fuente)
+{
+    if ( control->GetFont().GetFractionalPointSize() != fuente.GetFractionalPointSize() )
+        control->SetFont(fuente);
+}
+
+void vestir(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido)
+{
+    etiqueta->SetFont(fuente);
+    const Trazado t = trazar(etiqueta, etiqueta->GetLabelText(), fuente, -1, 0);
+    etiqueta->SetSize(wxSize(std::max(pedido.x, t.ancho), std::max(pedido.y, t.alto)));
+}
+
+void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia, double menor,
+             double paso, const Hueco& hueco)
+{
+    wxFont fuente = propia;
+    Trazado una{};
+    for ( const double puntos : tamanos(propia.GetFractionalPointSize(), menor, paso) )
+    {
+        fuente.SetFractionalPointSize(puntos);
+        una = trazar(etiqueta, valor, fuente, -1, 0);
+        if ( una.ancho <= hueco.ancho )
+        {
+            poner(etiqueta, valor, fuente, 0, 0, wxRect(hueco.x, hueco.y, una.ancho, una.alto));
+            return;
+        }
+    }
+
+    // Two lines of the smallest size, brought closer than the font's own
+    // spacing where the row is short, down to four fifths of it, as long as
+    // no glyph's ink reaches into one of the other line and the ink of both
+    // stays within the row: lowered, if an accent rises above the label's top.
+    const int renglon = una.alto / std::max(una.lineas, 1);
+    int interlinea = std::min(renglon, hueco.alto / 2);
+    const auto caben = [&](int ancho) {
+        const Trazado t = trazar(etiqueta, valor, fuente, ancho, interlinea);
+        return t.lineas <= 2 && !t.juntas && t.abajo - std::min(t.arriba, 0) <= hueco.alto;
+    };
+    while ( !caben(hueco.ancho) && (interlinea - 1) * 5 >= renglon * 4 )
+        --interlinea;
+    if ( caben(hueco.ancho) )
+    {
+        // the narrowest width that still holds it, so that the two lines are
+        // about as long
+        int corto = 0;  // too narrow
+        int largo = hueco.ancho;
+        while ( largo - corto > 1 )
+        {
+            const int medio = (corto + largo) / 2;
+            if ( caben(medio) )
+                largo = medio;
+            else
+                corto = medio;
+        }
+        const Trazado t = trazar(etiqueta, valor, fuente, largo, interlinea);
+        poner(etiqueta, valor, fuente, interlinea, 0,
+              wxRect(hueco.x, hueco.y - std::min(t.arriba, 0), largo, t.alto));
+        return;
+    }
+
+    poner(etiqueta, valor, fuente, 0, 1, wxRect(hueco.x, hueco.y, hueco.ancho, renglon));
+    etiqueta->SetToolTip(valor);
+}
+
+Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso, int ancho)
+{
+    // the box's border and its theme's padding
+    const int margen = caja->GetSize().x - anchoTexto(caja);
+    const wxString texto = caja->GetValue();
+    wxFont fuente = propia;
+    int necesita = 0;
+    for ( const double puntos : tamanos(propia.GetFractionalPointSize(), menor, paso) )
+    {
+        fuente.SetFractionalPointSize(puntos);
+        necesita = trazar(caja, texto, fuente, -1, 0).ancho + margen;
+        if ( necesita <= ancho )
+            return { fuente, ancho };
+    }
+    return { fuente, necesita };
+}
