@@ -58,9 +58,13 @@ deps-run:
 deps-test:
 	@tools/install-deps $(TEST_PACKAGES)
 
-# clang-tidy with the checks of .clang-tidy, a file a core, and cppcheck, on src/.
-lint: build
-	printf '%s\n' src/*.cpp | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet
+# clang-tidy with the checks of .clang-tidy, a file a core, and cppcheck, on
+# src/. clang-tidy reads the compile commands of a configuration of its own,
+# without the compiler's precompiled headers, which clang cannot read.
+lint:
+	cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+	  > /dev/null
+	printf '%s\n' src/*.cpp | xargs -P $(JOBS) -n 1 clang-tidy -p build-lint --quiet
 	cppcheck --enable=warning,performance,portability,style --library=wxwidgets --std=c++17 \
 	  --inline-suppr --error-exitcode=1 --quiet -I src src/
 
