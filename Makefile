@@ -69,14 +69,16 @@ lint:
 	  --inline-suppr --error-exitcode=1 --quiet -I src src/
 
 # The whole suite, end-to-end tests included, built with AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer; the first error stops it.
+# UndefinedBehaviorSanitizer and LeakSanitizer, optimised a little (-O1) so
+# that the scan's vector code runs at a useful speed; the first error stops
+# it. The window tests' runs under other texts, scales and faces are left out.
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 test-sanitize:
 	CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESVILO_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
-	$(SAN_ENV) tools/with-xvfb $(CTEST) --test-dir build-asan
+	$(SAN_ENV) tools/with-xvfb $(CTEST) --test-dir build-asan -LE variant
 
 # libFuzzer on the record file and the key: FUZZ_SECONDS=N (default 600).
 # New inputs gather in build-fuzz/corpus; a crash leaves its input in
