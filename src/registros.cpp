@@ -12,6 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace
+{
+
+// The descriptor of a regular file opened for reading, or -1.
 int abrirRegular(const char* ruta)
 {
     // A named pipe would block open() until a writer came, and a device
@@ -34,6 +38,8 @@ int abrirRegular(const char* ruta)
         (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
+
+} // anonymous namespace
 
 FILE* abrirRegistros(const char* ruta)
 {

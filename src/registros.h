@@ -15,12 +15,9 @@
 // pieces of this size, each judged on its own.
 constexpr int TROZO = 199;
 
-// Opens a regular file (or a link to one) for reading without waiting on a
-// pipe or a device: its descriptor, or -1 for anything else.
-int abrirRegular(const char* ruta);
-
 // Opens the record file at ruta for reading, or gives null when it is not a
-// regular file or cannot be opened. The stream keeps no buffer, so that each
+// regular file (or a link to one) or cannot be opened; a pipe or a device is
+// never waited on. The stream keeps no buffer, so that each
 // read gets the file as it is then.
 FILE* abrirRegistros(const char* ruta);
 
