@@ -11,7 +11,9 @@ own province and community, with its official name as INE writes it,
 upper-cased as the program upper-cases a key, the article moved to the front
 ("Coruña, A" becomes "A CORUÑA") and both names of a bilingual one kept, in
 INE's order ("DONOSTIA/SAN SEBASTIÁN"). Inhabitants, men and women are INE's
-figures of that year.
+figures of that year. The rows run by inhabitants, most first, so that the
+first match of a search is the largest town that holds the key; equals by
+name in Spanish dictionary order, then by province.
 
 Latitude, longitude and altitude are those of the municipality's seat in
 IGN's Nomenclátor table of municipalities, joined on INE's code (the first
@@ -161,7 +163,12 @@ def official_name(name):
 
 
 def sort_key(text):
-    """Spanish dictionary order: accents do not count, ñ comes after n."""
+    """Spanish dictionary order, without the system's locales: first the
+    letters without case or accents (á, à, ä are a; ç is c), ñ a letter of
+    its own between n and o, and any other character (a space, "'", "-",
+    "/", "(", ",") by its code point, before every letter, so that names run
+    word by word (SAN ROMÁN before SANABRIA); then, between names equal so
+    far, the name as written by code point (LEON before LEÓN)."""
     out = []
     for c in text.casefold():
         if c == "ñ":
@@ -169,6 +176,15 @@ def sort_key(text):
             continue
         out.append(unicodedata.normalize("NFD", c)[0])
     return "".join(out), text
+
+
+def record_order(fields):
+    """The place of a record in the file: most inhabitants first, so that
+    "Buscar", which shows the first match, shows the largest town that holds
+    the key (MADRID before VALMADRID); between equals, the town by its name in
+    Spanish dictionary order, then by its province; the whole record last, so
+    that the order is total."""
+    return -int(fields[6]), sort_key(fields[2]), sort_key(fields[1]), fields
 
 
 def read_text(path):
@@ -330,7 +346,7 @@ def convert(population_text, seats_text, report):
         records.append([COMMUNITIES[community], province, official_name(name), *seat,
                         *map(str, figures)])
     counts["rows"] = len(records)
-    records.sort(key=lambda f: (sort_key(f[0]), sort_key(f[1]), sort_key(f[2]), f))
+    records.sort(key=record_order)
     return records, counts
 
 
