@@ -73,23 +73,24 @@ class Converter(unittest.TestCase):
         cls.text, cls.report = run_converter(FIXTURE_POPULATION, FIXTURE_MUNICIPALITIES)
 
     def test_every_municipality_once_with_its_figures(self):
+        # in order of inhabitants, most first
         self.assertEqual(self.text.splitlines(), [
-            # INE's name ends in a tab; IGN's seat is called La Zarza
-            "Andalucía:Huelva:LA ZARZA-PERRUNAL:37,71460:-6,85572:256:1191:611:580",
+            "Comunidad de Madrid:Madrid:MADRID:40,40841:-3,68760:657:3422416:1602924:1819492",
+            "País Vasco:Gipuzkoa:DONOSTIA/SAN SEBASTIÁN:43,31717:-1,98192:7:188487:89167:99320",
             # an altitude of 6,5 m, rounded half away from zero
             "Canarias:Santa Cruz de Tenerife:CANDELARIA:28,35524:-16,37003:7:28992:13971:15021",
-            # a longitude that IGN gives with four decimals
-            "Cataluña:Barcelona:MONTMAJOR:42,01778:1,73540:750:474:243:231",
             # INE's current name, "Ràpita, La"; IGN writes it without accent
             "Cataluña:Tarragona:LA RÀPITA:40,61957:0,59230:10:15802:7754:8048",
-            "Comunidad de Madrid:Madrid:MADRID:40,40841:-3,68760:657:3422416:1602924:1819492",
-            # an article and a bilingual name, "Orxa, l'/Lorcha"
-            "Comunidad Valenciana:Alicante/Alacant:L'ORXA/LORCHA:38,84540:-0,31184:261:587:298:289",
-            # IGN's code lost its leading zero: 1001000000
-            "País Vasco:Araba/Álava:ALEGRÍA-DULANTZI:42,83981:-2,51244:568:2965:1525:1440",
             # not in IGN's table: no coordinates or altitude made up
             "País Vasco:Bizkaia:USANSOLO::::4568:2246:2322",
-            "País Vasco:Gipuzkoa:DONOSTIA/SAN SEBASTIÁN:43,31717:-1,98192:7:188487:89167:99320",
+            # IGN's code lost its leading zero: 1001000000
+            "País Vasco:Araba/Álava:ALEGRÍA-DULANTZI:42,83981:-2,51244:568:2965:1525:1440",
+            # INE's name ends in a tab; IGN's seat is called La Zarza
+            "Andalucía:Huelva:LA ZARZA-PERRUNAL:37,71460:-6,85572:256:1191:611:580",
+            # an article and a bilingual name, "Orxa, l'/Lorcha"
+            "Comunidad Valenciana:Alicante/Alacant:L'ORXA/LORCHA:38,84540:-0,31184:261:587:298:289",
+            # a longitude that IGN gives with four decimals
+            "Cataluña:Barcelona:MONTMAJOR:42,01778:1,73540:750:474:243:231",
         ])
         # Abengibre is in the fixture's IGN table only, and 2023 is not read
         self.assertNotIn("ABENGIBRE", self.text)
@@ -154,6 +155,37 @@ class Converter(unittest.TestCase):
         for ine, shipped in cases.items():
             with self.subTest(ine):
                 self.assertEqual(conv.official_name(ine), shipped)
+
+    def test_spanish_dictionary_order(self):
+        """Each list is in the order the converter puts names in, whatever
+        the machine's locale."""
+        cases = {
+            "an accent does not count": ["ÁBALOS", "ABANILLA", "ÁVILA", "AVILÉS"],
+            "ñ is a letter between n and o": ["CANTO", "CAÑA", "CAÑOS", "CAOBA"],
+            "ç, à, ü and ï are c, a, u and i": ["CRUÏLLES", "CRUZ", "FRANÇA", "FRANCO",
+                                                "GÜEJAR", "GUERNICA", "PARÀ", "PARADA"],
+            "word by word": ["SAN ROMÁN", "SAN ROMÁN DE CAMEROS", "SANABRIA", "SANT ADRIÀ"],
+            "the name as written between names equal without accents": ["LEON", "LEÓN"],
+        }
+        for what, names in cases.items():
+            with self.subTest(what):
+                self.assertEqual(sorted(reversed(names), key=conv.sort_key), names)
+
+    def test_records_run_by_inhabitants_then_name_then_province(self):
+        def record(province, town, people):
+            return ["C", province, town, "1,00000", "2,00000", "3", str(people), str(people), "0"]
+        records = [
+            record("Madrid", "MADRID", 3422416),
+            record("Soria", "VALDEMADERA", 10),
+            # equal inhabitants: the name in dictionary order, then the province
+            record("Burgos", "ÁRCHIZ", 9),
+            record("Ávila", "ARCONES", 9),
+            record("Teruel", "ARCONES", 9),
+            record("Zamora", "CAÑIZO", 9),
+            record("Ávila", "CAOBA", 9),
+            record("Cuenca", "ZAFRA", 8),
+        ]
+        self.assertEqual(sorted(reversed(records), key=conv.record_order), records)
 
     def test_figures_are_rounded_half_away_from_zero(self):
         cases = [
@@ -300,13 +332,28 @@ class ShippedRecordFile(unittest.TestCase):
         self.assertEqual(outside, [], "outside Spain")
         self.assertEqual(alone, [], f"no other town of the province within {NEIGHBOUR_KM} km")
 
-    def test_order_is_by_community_province_and_town(self):
-        keys = [(conv.sort_key(r[0]), conv.sort_key(r[1]), conv.sort_key(r[2]), r)
-                for r in self.records]
-        self.assertEqual(keys, sorted(keys))
+    def test_order_is_by_inhabitants_then_town_then_province(self):
+        """Most inhabitants first, so that "Buscar", which shows the first
+        match, shows the largest town that holds the key; equals by town in
+        Spanish dictionary order, then by province."""
+        self.assertEqual(self.records[0][2], "MADRID")
+        risen, unordered = [], []
+        for before, after in zip(self.records, self.records[1:]):
+            if int(after[6]) > int(before[6]):
+                risen.append((before[2], after[2]))
+            elif (int(after[6]) == int(before[6]) and
+                  (conv.sort_key(after[2]), conv.sort_key(after[1]))
+                  <= (conv.sort_key(before[2]), conv.sort_key(before[1]))):
+                unordered.append((before[2], before[1], after[2], after[1]))
+        self.assertEqual(risen, [], "inhabitants rise")
+        self.assertEqual(unordered, [], "equals out of order")
+        # equals enough that their order is tried: a plain code-point order
+        # of the names would put 81 rows elsewhere
+        ties = sum(int(a[6]) == int(b[6]) for a, b in zip(self.records, self.records[1:]))
+        self.assertGreater(ties, 1000)
 
     def test_well_known_towns_with_ines_and_igns_figures(self):
-        text = self.raw.decode("utf-8")
+        text = "\n" + self.raw.decode("utf-8")
         for line in (
             "Comunidad de Madrid:Madrid:MADRID:40,40841:-3,68760:657:3422416:1602924:1819492",
             "Comunidad Valenciana:Valencia/València:VALÈNCIA:39,47534:-0,37566:16:824340:391176:433164",
