@@ -114,24 +114,27 @@ package:
 # Builds the packages in the folder $(1), from an export of the tree: a
 # stash commit holds the tracked files' changes not yet committed (HEAD
 # where there are none). With $(2), dpkg-buildpackage's output goes to that
-# file, and only its end shows when it fails.
+# file, and only its end shows when it fails; $(3) is added to
+# DEB_BUILD_OPTIONS.
 define build_package
 	rm -rf $(1)
 	mkdir -p $(1)
 	version=$$(dpkg-parsechangelog -S Version) && \
 	  commit=$$(git stash create) && \
 	  git archive --prefix=tesvilo-$$version/ $${commit:-HEAD} | tar -x -C $(1) && \
-	  (cd $(1)/tesvilo-$$version && dpkg-buildpackage -us -uc -j$(JOBS)) \
+	  (cd $(1)/tesvilo-$$version && DEB_BUILD_OPTIONS="$$DEB_BUILD_OPTIONS $(3)" \
+	    dpkg-buildpackage -us -uc -j$(JOBS)) \
 	  $(if $(2),> $(2) 2>&1 || { tail -50 $(2); exit 1; })
 endef
 
 # lintian on the .dsc and each .deb, hardening-check, a second build in a
-# fresh folder compared byte for byte, the menu entry's and AppStream data's
-# validators; then, as root or with password-less sudo only, autopkgtest on
-# the built packages and the package installed, started from its menu entry
-# and removed.
+# fresh folder compared byte for byte (without the tests, which the package
+# does not hold: the first build ran them), the menu entry's and AppStream
+# data's validators; then, as root or with password-less sudo only, the
+# package installed, started from its menu entry, tested by autopkgtest and
+# removed.
 package-check: package
-	$(call build_package,build-pkg-again,build-pkg-again/build.log)
+	$(call build_package,build-pkg-again,build-pkg-again/build.log,nocheck)
 	tools/with-xvfb python3 tests/package_check.py $(PKG_DIR) build-pkg-again
 
 # The record file, rebuilt from the two tables in data/sources/; no network.

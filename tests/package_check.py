@@ -4,7 +4,8 @@
 - lintian --pedantic reports nothing on the source package (.dsc) and on
   each binary package (.deb) but what debian/*lintian-overrides explains;
 - hardening-check finds every protection Debian's flags give;
-- a second build of the same tree, in AGAIN_DIR, gave the same bytes: each
+- a second build of the same tree, in AGAIN_DIR (make package-check builds
+  it without the tests), gave the same bytes: each
   .deb, the .dsc and its source tarball (the .buildinfo says when it was
   built, and the .changes holds the .buildinfo's checksums);
 - the installed menu entry and AppStream data pass their validators;
