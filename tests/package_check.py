@@ -3,11 +3,12 @@
 
 - lintian --pedantic reports nothing on the source package (.dsc) and on
   each binary package (.deb) but what debian/*lintian-overrides explains;
-- hardening-check finds every protection Debian's flags give;
+- hardening-check finds every protection Debian's flags give, and the
+  -dbgsym package holds the debug data of the very program shipped;
 - a second build of the same tree, in AGAIN_DIR (make package-check builds
-  it without the tests), gave the same bytes: each
-  .deb, the .dsc and its source tarball (the .buildinfo says when it was
-  built, and the .changes holds the .buildinfo's checksums);
+  it without the tests), gave the same bytes: each .deb, the .dsc and its
+  source tarball (the .buildinfo says when it was built, and the .changes
+  holds the .buildinfo's checksums);
 - the installed menu entry and AppStream data pass their validators;
 - the package installs with apt-get and lists exactly the expected files;
   the installed program, started as the menu entry starts it (its Exec= line
