@@ -4,10 +4,12 @@ JOBS ?= $(shell nproc)
 
 RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev librsvg2-bin python3
 # debian/control's Build-Depends, the tests' among them (the package build
-# runs them), and the tools that build and check the package
-PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev debhelper git lintian libgtest-dev xvfb fonts-dejavu-core
-# autopkgtest and its test's Depends (debian/tests/control), hardening-check
-# (devscripts)
+# runs them), build-essential, which dpkg-buildpackage asks for too, and the
+# tools that build and check the package
+PACKAGE_PACKAGES = $(RUN_PACKAGES) build-essential debhelper libgtest-dev xvfb fonts-dejavu-core \
+  dpkg-dev git lintian
+# the tests' tools, autopkgtest and its test's Depends (debian/tests/control)
+# and hardening-check (devscripts) among them
 TEST_PACKAGES = $(PACKAGE_PACKAGES) xauth xdotool xclip imagemagick \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream \
   autopkgtest devscripts fonts-noto-mono fonts-liberation2
