@@ -2,11 +2,17 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev librsvg2-bin python3 gzip
-PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file git
-TEST_PACKAGES = $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip imagemagick libgtest-dev \
+RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev librsvg2-bin python3
+# debian/control's Build-Depends, the tests' among them (the package build
+# runs them), build-essential, which dpkg-buildpackage asks for too, and the
+# tools that build and check the package
+PACKAGE_PACKAGES = $(RUN_PACKAGES) build-essential debhelper libgtest-dev xvfb fonts-dejavu-core \
+  dpkg-dev git lintian
+# the tests' tools, autopkgtest and its test's Depends (debian/tests/control)
+# and hardening-check (devscripts) among them
+TEST_PACKAGES = $(PACKAGE_PACKAGES) xauth xdotool xclip imagemagick \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream \
-  lintian devscripts fonts-dejavu-core fonts-noto-mono fonts-liberation2
+  autopkgtest devscripts fonts-noto-mono fonts-liberation2
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
@@ -43,10 +49,7 @@ check: deps-test build
 check-long: deps-test build
 	tools/with-xvfb $(CTEST) --test-dir $(BUILD) -L long
 
-# Debian's hardening flags here too, where dpkg-dev is installed.
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-  -DCMAKE_CXX_FLAGS="$$(tools/buildflags CXXFLAGS --plain)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$$(tools/buildflags LDFLAGS --plain)"
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 # Configured once; the build itself configures again when a CMake file changes.
 build:
 	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE)
@@ -100,21 +103,41 @@ valgrind: build
 	  $(BUILD)/tesvilo data EndToEnd.test_buscar_upper_cases_the_key_and_shows_copyable_coordinates
 	python3 tools/valgrind_ours.py $(BUILD)/valgrind.xml $(BUILD)/tesvilo
 
-# The Debian package, for /usr, hardened and reproducible:
-# build-pkg/tesvilo_VERSION_ARCH.deb
+# The Debian source package and its binary packages (tesvilo and
+# tesvilo-dbgsym), built by dpkg-buildpackage from the tracked files as they
+# are in the tree, exported into PKG_DIR/tesvilo-VERSION; lintian then checks
+# the .changes: build-pkg/tesvilo_VERSION.dsc, _VERSION_ARCH.deb ...
+PKG_DIR ?= build-pkg
 package:
 	@tools/install-deps $(PACKAGE_PACKAGES)
-	tools/make_package.sh build-pkg
+	$(call build_package,$(PKG_DIR))
+	lintian --pedantic --display-info $(PKG_DIR)/*.changes
 
-# Runs lintian and hardening-check on the package, builds it a second time
-# in a fresh folder and compares, validates the menu entry and AppStream
-# data, and installs, starts and removes the package (as root or with
-# password-less sudo only).
+# Builds the packages in the folder $(1), from an export of the tree: a
+# stash commit holds the tracked files' changes not yet committed (HEAD
+# where there are none). With $(2), dpkg-buildpackage's output goes to that
+# file, and only its end shows when it fails; $(3) is added to
+# DEB_BUILD_OPTIONS.
+define build_package
+	rm -rf $(1)
+	mkdir -p $(1)
+	version=$$(dpkg-parsechangelog -S Version) && \
+	  commit=$$(git stash create) && \
+	  git archive --prefix=tesvilo-$$version/ $${commit:-HEAD} | tar -x -C $(1) && \
+	  (cd $(1)/tesvilo-$$version && DEB_BUILD_OPTIONS="$$DEB_BUILD_OPTIONS $(3)" \
+	    dpkg-buildpackage -us -uc -j$(JOBS)) \
+	  $(if $(2),> $(2) 2>&1 || { tail -50 $(2); exit 1; })
+endef
+
+# lintian on the .dsc and each .deb, hardening-check, a second build in a
+# fresh folder compared byte for byte (without the tests, which the package
+# does not hold: the first build ran them), the menu entry's and AppStream
+# data's validators; then, as root or with password-less sudo only, the
+# package installed, started from its menu entry, tested by autopkgtest and
+# removed.
 package-check: package
-	rm -rf build-pkg-again
-	mkdir -p build-pkg-again
-	tools/make_package.sh build-pkg-again > build-pkg-again/make.log
-	tools/with-xvfb python3 tests/package_check.py build-pkg build-pkg-again
+	$(call build_package,build-pkg-again,build-pkg-again/build.log,nocheck)
+	tools/with-xvfb python3 tests/package_check.py $(PKG_DIR) build-pkg-again
 
 # The record file, rebuilt from the two tables in data/sources/; no network.
 data:

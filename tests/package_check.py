@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Checks the Debian package that `make package` built in BUILD_DIR:
+"""Checks the Debian packages that `make package` built in BUILD_DIR:
 
-- lintian reports no error and no warning on it;
-- hardening-check finds every protection Debian's flags give;
-- a second build of the same commit, in AGAIN_DIR, gave the same bytes;
-- the menu entry and the AppStream data pass their validators;
-- the package installs with apt-get, lists exactly the expected files, and
+- lintian --pedantic reports nothing on the source package (.dsc) and on
+  each binary package (.deb) but what debian/*lintian-overrides explains;
+- hardening-check finds every protection Debian's flags give, and the
+  -dbgsym package holds the debug data of the very program shipped;
+- a second build of the same tree, in AGAIN_DIR (make package-check builds
+  it without the tests), gave the same bytes: each .deb, the .dsc and its
+  source tarball (the .buildinfo says when it was built, and the .changes
+  holds the .buildinfo's checksums);
+- the installed menu entry and AppStream data pass their validators;
+- the package installs with apt-get and lists exactly the expected files;
   the installed program, started as the menu entry starts it (its Exec= line
   in its Path=), shows its window on the record file that ships with it;
+  autopkgtest's test (debian/tests) passes on it;
 - it removes cleanly.
 
 The install steps change the system, so they run only as root (as in CI) or
@@ -18,6 +24,7 @@ import configparser
 import glob
 import hashlib
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -86,28 +93,33 @@ NOT_YES = {
 }
 
 
-def package(build):
-    debs = glob.glob(os.path.join(build, "tesvilo_*.deb"))
-    assert len(debs) == 1, f"expected one package in {build}, found {debs}"
-    return os.path.abspath(debs[0])
+def built(build, pattern):
+    """The one file of the build folder that matches `pattern`."""
+    found = glob.glob(os.path.join(build, pattern))
+    assert len(found) == 1, f"expected one {pattern} in {build}, found {found}"
+    return os.path.abspath(found[0])
 
 
-def lintian_clean(deb):
-    got = subprocess.run(["lintian", "--pedantic", "--display-info", deb], capture_output=True,
+# what one build gives, and the second must give byte for byte
+PRODUCTS = ("tesvilo_*.dsc", "tesvilo_*.tar.xz", "tesvilo_*.deb", "tesvilo-dbgsym_*.deb")
+
+
+def lintian_clean(paths):
+    # all at once: lintian checks the -dbgsym package's documentation link
+    # to tesvilo's folder only where it sees both
+    got = subprocess.run(["lintian", "--pedantic", "--display-info", *paths], capture_output=True,
                          text=True)
     print(got.stdout, end="", flush=True)
-    bad = [line for line in got.stdout.splitlines() if line.startswith(("E:", "W:"))]
-    assert not bad, f"lintian: {bad}"
-    # info and pedantic tags are put right or overridden, each with a reason
-    rest = [line for line in got.stdout.splitlines() if line.startswith(("I:", "P:"))]
-    assert not rest, f"lintian: {rest}"
+    assert got.returncode == 0, f"lintian failed: {got.stderr}"
+    # errors and warnings, and info and pedantic tags too, are put right or
+    # overridden, each with a reason
+    tags = [line for line in got.stdout.splitlines() if line.startswith(("E:", "W:", "I:", "P:"))]
+    assert not tags, f"lintian: {tags}"
 
 
-def hardened(deb):
-    with tempfile.TemporaryDirectory() as tree:
-        run("dpkg-deb", "-x", deb, tree)
-        got = subprocess.run(["hardening-check", os.path.join(tree, "usr/bin/tesvilo")],
-                             capture_output=True, text=True)
+def hardened(tree):
+    got = subprocess.run(["hardening-check", os.path.join(tree, "usr/bin/tesvilo")],
+                         capture_output=True, text=True)
     print(got.stdout, end="", flush=True)
     lines = [line.strip().split(": ", 1) for line in got.stdout.splitlines()[1:] if ": " in line]
     assert len(lines) >= 7, f"hardening-check said: {got.stdout}"
@@ -116,35 +128,75 @@ def hardened(deb):
         assert verdict.startswith("yes") or verdict == expected, f"{name}: {verdict}"
 
 
+def build_id(program):
+    got = subprocess.run(["readelf", "--notes", program], check=True, capture_output=True,
+                         text=True).stdout
+    return re.search(r"Build ID: ([0-9a-f]+)", got)[1]
+
+
+def debug_data_matches(tree, dbgsym):
+    """The -dbgsym package holds the debug data of the very program shipped."""
+    ident = build_id(os.path.join(tree, "usr/bin/tesvilo"))
+    listed = subprocess.run(["dpkg-deb", "--fsys-tarfile", dbgsym], check=True,
+                            capture_output=True).stdout
+    name = f"./usr/lib/debug/.build-id/{ident[:2]}/{ident[2:]}.debug"
+    files = subprocess.run(["tar", "-t"], input=listed, check=True, capture_output=True).stdout
+    assert name.encode() in files.split(b"\n"), f"{dbgsym} lacks {name}"
+
+
 def digest(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def main(build, again):
-    deb = package(build)
-    lintian_clean(deb)
-    hardened(deb)
-    second = package(again)
-    assert digest(deb) == digest(second), f"{deb} and {second} differ: the build is not reproducible"
-    print(f"package check: two builds give the same package, {digest(deb)}")
+def autopkgtest(sudo, dsc, env):
+    """debian/tests on the package installed from the build, with the null
+    virtualisation server (this machine as it is). autopkgtest installs its
+    test's Depends with apt-get, which waits for another's lock as ours do."""
+    with tempfile.TemporaryDirectory() as scratch:
+        config = os.path.join(scratch, "apt.conf")
+        with open(config, "w") as f:
+            f.write('DPkg::Lock::Timeout "300";\n')
+        os.chmod(scratch, 0o755)
+        # --no-built-binaries: the tests run on the tesvilo installed, which
+        # is the build's, and autopkgtest sets up no package source of its own
+        run(*sudo, "env", f"APT_CONFIG={config}", "autopkgtest", "--no-built-binaries", dsc,
+            "--", "null", env=env)
 
-    run("desktop-file-validate", os.path.join(build, f"{APP_ID}.desktop"))
-    run("appstreamcli", "validate", "--no-net", os.path.join(build, f"{APP_ID}.metainfo.xml"))
+
+def main(build, again):
+    lintian_clean([built(build, pattern) for pattern in PRODUCTS[:1] + PRODUCTS[2:]])
+    deb, dbgsym = built(build, PRODUCTS[2]), built(build, PRODUCTS[3])
+    with tempfile.TemporaryDirectory() as tree:
+        run("dpkg-deb", "-x", deb, tree)
+        hardened(tree)
+        debug_data_matches(tree, dbgsym)
+        run("desktop-file-validate", os.path.join(tree, f"usr/share/applications/{APP_ID}.desktop"))
+        run("appstreamcli", "validate", "--no-net",
+            os.path.join(tree, f"usr/share/metainfo/{APP_ID}.metainfo.xml"))
+    for pattern in PRODUCTS:
+        first, second = built(build, pattern), built(again, pattern)
+        assert digest(first) == digest(second), \
+            f"{first} and {second} differ: the build is not reproducible"
+        print(f"package check: two builds give the same {os.path.basename(first)}, "
+              f"{digest(first)}")
 
     if os.geteuid() == 0:
         sudo = []
     elif subprocess.run(["sudo", "-n", "true"], capture_output=True).returncode == 0:
         sudo = ["sudo", "-n"]
     else:
-        print("package check: install steps skipped (they need root or password-less sudo)")
+        print("package check: install steps and autopkgtest skipped "
+              "(they need root or password-less sudo)")
         return 0
     if installed("tesvilo"):
-        print("package check: install steps skipped (a tesvilo package is installed already)")
+        print("package check: install steps and autopkgtest skipped "
+              "(a tesvilo package is installed already)")
         return 0
 
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    run(*sudo, "apt-get", "install", "-y", "-qq", "--no-install-recommends", deb, env=env)
+    apt = ["apt-get", "-o", "DPkg::Lock::Timeout=300"]
+    run(*sudo, *apt, "install", "-y", "-qq", "--no-install-recommends", deb, env=env)
     try:
         listed = subprocess.run(["dpkg", "-L", "tesvilo"], check=True, capture_output=True,
                                 text=True).stdout.split("\n")
@@ -152,13 +204,15 @@ def main(build, again):
         assert files == EXPECTED, (f"missing {sorted(EXPECTED - files)}, "
                                    f"unexpected {sorted(files - EXPECTED)}")
         start_from_menu_entry()
+        autopkgtest(sudo, built(build, PRODUCTS[0]), env)
     finally:
-        run(*sudo, "apt-get", "purge", "-y", "-qq", "tesvilo", env=env)
+        run(*sudo, *apt, "purge", "-y", "-qq", "tesvilo", env=env)
     assert not installed("tesvilo"), "the package is still installed"
     left = sorted(p for p in EXPECTED if os.path.exists(p))
     assert not left, f"left behind: {left}"
     assert not os.path.exists("/usr/share/tesvilo"), "left behind: /usr/share/tesvilo"
-    print("package check: installed, listed, started from its menu entry and removed")
+    print("package check: installed, listed, started from its menu entry, passed autopkgtest "
+          "and removed")
     return 0
 
 
