@@ -56,7 +56,7 @@ void rechazado(const wxString& ruta, const wxString& porque)
 // too large. False on a read error.
 bool leer(int fd, size_t previstos, std::vector<unsigned char>* bytes)
 {
-    constexpr size_t tanda = 64 * 1024;
+    constexpr size_t tanda = size_t(64) << 10;
     bytes->reserve(std::min(previstos, BYTES_MAXIMOS) + 1);
     while ( bytes->size() <= BYTES_MAXIMOS )
     {

@@ -20,7 +20,7 @@ constexpr uint32_t LADO_MAXIMO = 1024;
 
 // The most bytes read of a logo: more than any PNG of the largest size holds
 // but for chunks a logo has no need of.
-constexpr size_t BYTES_MAXIMOS = 16 * 1024 * 1024;
+constexpr size_t BYTES_MAXIMOS = size_t(16) << 20;
 
 // The logo at ruta, or an empty bitmap. A named pipe, a device or a socket is
 // never opened, nor told of. Only a PNG whose header gives a size of at most
