@@ -18,7 +18,8 @@ BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
   package-check data images bench check check-long
 
-# Says at once when there is no display; builds the program only.
+# Says at once when there is no display, before installing or building
+# anything; builds the program alone, not the tests.
 run:
 	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  echo "There is no display to open the window on: run 'make run' from a desktop session, or under xvfb-run."; \

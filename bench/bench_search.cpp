@@ -12,6 +12,7 @@
 #include "main.h"
 
 #include <wx/evtloop.h>
+#include <wx/imagpng.h>
 
 #include <algorithm>
 #include <chrono>
@@ -248,7 +249,9 @@ int main(int argc, char** argv)
         return 2;
     delete wxLog::SetActiveTarget(new wxLogStderr);
     const wxEventLoopGuarantor loop;
-    wxInitAllImageHandlers();
+    // the image decoders the program registers: PNG's alone
+    wxImage::CleanUpHandlers();
+    wxImage::AddHandler(new wxPNGHandler);
 
     char tmpl[] = "/tmp/tesvilo-bench-XXXXXX";
     const std::string work = mkdtemp(tmpl);

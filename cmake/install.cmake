@@ -6,6 +6,11 @@
 include(GNUInstallDirs)
 set(TESVILO_ID org.example.Tesvilo)
 set(TESVILO_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/tesvilo)
+# The installed program, started in a folder without a record file, reads the
+# shipped one: where it and its data folder are installed, from the prefix
+# chosen here.
+set_source_files_properties(src/carpeta.cpp PROPERTIES COMPILE_DEFINITIONS
+  "TESVILO_PROGRAMA_INSTALADO=\"${CMAKE_INSTALL_FULL_BINDIR}/tesvilo\";TESVILO_CARPETA_DATOS=\"${TESVILO_DATA_DIR}\"")
 set(TESVILO_ICON_SIZES 16 24 32 48 64 128 256)
 
 configure_file(packaging/tesvilo.desktop.in ${TESVILO_ID}.desktop @ONLY)

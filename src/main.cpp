@@ -8,17 +8,17 @@
 
 #include "main.h"
 
+#include "carpeta.h"
 #include "colores.h"
+#include "imagen.h"
 #include "lector.h"
 #include "medidas.h"
 #include "nativo.h"
 #include "registros.h"
 #include "textos.h"
 
-#include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/settings.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -151,23 +151,6 @@ const Valor disposicion[9] = {
 const wxRect cajaCuenta(90, 322, 46, 24);
 const wxRect botonSiguiente(144, 322, 91, 24);
 
-// The logo from "./logo.png", decoded by the toolkit, which reports itself
-// what it cannot read. A named pipe, a device or a socket of that name is
-// never handed to it, since reading one could wait or go on for ever.
-wxBitmap logo()
-{
-    const char* const ruta = "./logo.png";
-    wxImage imagen;
-    struct stat st{};
-    const bool especial = stat(ruta, &st) == 0
-                          && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)
-                              || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode));
-    if ( !especial )
-        imagen.LoadFile(ruta, wxBITMAP_TYPE_ANY, -1);
-    // wxBitmap(wxImage) asserts on an invalid image
-    return imagen.IsOk() ? wxBitmap(imagen, -1) : wxBitmap();
-}
-
 } // anonymous namespace
 
 wxStaticText* MiFrame::* const MiFrame::etiquetas[9] = {
@@ -254,8 +237,8 @@ MiFrame::MiFrame(wxWindow* parent, int id)
 
     ID_BUTTON3 = crear<wxButton>(this, idSalir, _(L"Salir"), lugar(100, 360), wxDefaultSize, 0,
                                  wxDefaultValidator, "ID_BUTTON3");
-    ID_STATICBITMAP1 = crear<wxStaticBitmap>(this, idPasivo, logo(), lugar(1, 1),
-                                             wxDefaultSize, 0, "ID_STATICBITMAP1");
+    ID_STATICBITMAP1 = crear<wxStaticBitmap>(this, idPasivo, cargarLogo("./logo.png"),
+                                             lugar(1, 1), wxDefaultSize, 0, "ID_STATICBITMAP1");
 
     // the labels up to "Mujeres"; "Encontrados" comes with its row
     for ( const Rotulo& r : rotulos )
@@ -450,7 +433,10 @@ void MiFrame::OnSiguiente(wxCommandEvent& WXUNUSED(event))
 bool MiAplicacion::OnInit()
 {
     // The base class is not called: the program takes no command line.
-    wxInitAllImageHandlers();
+    entrarEnDatos(programaInstalado, carpetaDatos, "tesvilo0.txt");
+    // the PNG decoder alone: the logo is a file of any folder
+    wxImage::CleanUpHandlers();
+    wxImage::AddHandler(new wxPNGHandler);
     auto* frame = new MiFrame(nullptr, wxID_ANY);
     frame->Show(true);
     return true;

@@ -7,6 +7,7 @@ PROGRAM may be preceded by a wrapper (valgrind ...) through TESVILO_WRAPPER.
 
 import os
 import re
+import struct
 import shlex
 import shutil
 import subprocess
@@ -14,6 +15,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zlib
 
 import desktop
 from desktop import BUSCAR, COORDINATE_BOX, MENU_BAR, SEARCH_BOX
@@ -92,17 +94,42 @@ def clipboard(before="", timeout=5):
         time.sleep(0.2)
 
 
-class Program:
-    """The program started in a folder of its own."""
+def png(width, height, depth, colour, row, rows):
+    """A PNG whose header gives width x height, the bit depth and the colour
+    type, with `rows` rows of the bytes `row`: a few KB can claim gigabytes."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    packer = zlib.compressobj(9)
+    pixels = b"".join(packer.compress(b"\0" + row) for _ in range(rows)) + packer.flush()
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels)
+            + chunk(b"IEND", b""))
 
-    def __init__(self, with_records=True, with_logo=True, env=None):
+
+def peak_memory(pid):
+    """The most memory a process has held, in MiB (VmHWM)."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    raise AssertionError(f"no VmHWM for {pid}")
+
+
+class Program:
+    """The program started in a folder of its own: the shipped record file and
+    logo unless told otherwise, and any `files` (name: bytes) besides."""
+
+    def __init__(self, with_records=True, with_logo=True, env=None, files=None, program=None):
         self.dir = tempfile.mkdtemp(prefix="tesvilo-e2e-")
         if with_records:
             shutil.copy(os.path.join(DATA, "tesvilo0.txt"), self.dir)
         if with_logo:
             shutil.copy(os.path.join(DATA, "logo.png"), self.dir)
+        for name, data in (files or {}).items():
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write(data)
         wrapper = shlex.split(os.environ.get("TESVILO_WRAPPER", ""))
-        self.proc = subprocess.Popen(wrapper + [PROGRAM], cwd=self.dir,
+        self.proc = subprocess.Popen(wrapper + [program or PROGRAM], cwd=self.dir,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                      text=True, env=dict(os.environ, **(env or {})))
 
@@ -235,6 +262,107 @@ class EndToEnd(unittest.TestCase):
         key(window, "alt+F4")
         status, out = program.finish()
         self.assertEqual(status, 0, out)
+
+    def search_madrid(self, window):
+        """Searches for MADRID and gives the coordinates copied from the box."""
+        xdo("windowfocus", "--sync", window)
+        xdo("type", "--delay", "50", "madrid")
+        click(window, BUSCAR)
+        click(window, COORDINATE_BOX)
+        key(window, "ctrl+a", "ctrl+c")
+        lat, _, lon = clipboard().partition(",")
+        return float(lat), float(lon)
+
+    def assert_finds_madrid(self, window):
+        # the first town with MADRID in its name, somewhere in the peninsula
+        lat, lon = self.search_madrid(window)
+        self.assertTrue(36 < lat < 44 and -10 < lon < 5, (lat, lon))
+
+    def quit(self, program, window):
+        key(window, "alt+F4")
+        status, out = program.finish()
+        self.assertEqual(status, 0, out)
+
+    def logo_told(self):
+        """Dismisses the toolkit's log box, which tells why no logo is shown."""
+        told = find_window("Tesvilo Error")
+        self.assertIsNotNone(told, "nothing said that the logo was not shown")
+        key(told, "Return")
+        self.assertTrue(wait_gone(told), "the log box stayed open")
+
+    def test_logos_of_other_formats_are_not_decoded(self):
+        # each once faulted in its decoder before the window came up
+        fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "logos")
+        for name in sorted(os.listdir(fixtures)):
+            with self.subTest(logo=name), open(os.path.join(fixtures, name), "rb") as f:
+                program = self.start(with_logo=False, files={"logo.png": f.read()})
+                self.logo_told()
+                window = self.main_window()
+                self.assert_finds_madrid(window)
+                self.quit(program, window)
+
+    def test_logo_claiming_26000_x_26000_takes_no_more_memory(self):
+        # The peak of a run with a PNG of 9.5 KB whose header claims 26,000 x
+        # 26,000 pixels, against a run without a logo after it; a run before
+        # both takes what the first program on an X server takes once more.
+        huge = png(26000, 26000, 1, 0, bytes(26000 // 8), 3000)
+        peaks = []
+        for files in ({}, {"logo.png": huge}, {}):
+            program = self.start(with_logo=False, files=files)
+            self.logo_told()
+            window = self.main_window()
+            self.assert_finds_madrid(window)
+            peaks.append(peak_memory(program.proc.pid))
+            self.quit(program, window)
+        print(f"peak memory, MiB: without a logo {peaks[0]:.1f} and {peaks[2]:.1f},"
+              f" with the 26,000 x 26,000 PNG {peaks[1]:.1f}", file=sys.stderr)
+        self.assertLess(peaks[1], peaks[2] + 20, peaks)
+
+    def test_installed_program_reads_its_data_folder(self):
+        # a build of its own, configured and installed under a scratch prefix
+        prefix = tempfile.mkdtemp(prefix="tesvilo-e2e-prefix-")
+        self.addCleanup(shutil.rmtree, prefix, True)
+        build = os.path.join(prefix, "build")
+        source = os.path.dirname(DATA)
+        compiler = os.environ.get("TESVILO_CXX")
+        configure = ["cmake", "-S", source, "-B", build, "-DBUILD_TESTING=OFF",
+                     f"-DCMAKE_INSTALL_PREFIX={prefix}",
+                     f"-DTESVILO_SANITIZE={os.environ.get('TESVILO_SANITIZE', 'OFF')}"]
+        if compiler:
+            configure.append(f"-DCMAKE_CXX_COMPILER={compiler}")
+        for step in (configure, ["cmake", "--build", build, "-j", "4"],
+                     ["cmake", "--install", build, "--prefix", prefix]):
+            done = subprocess.run(step, capture_output=True, text=True, timeout=600)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        installed = os.path.join(prefix, "bin", "tesvilo")
+
+        # started in an empty folder: the shipped towns and logo
+        program = self.start(with_records=False, with_logo=False, program=installed)
+        window = self.main_window()
+        self.assertIsNone(find_window(r"TALMIR \.\.Tesvilo", timeout=1),
+                          "the installed program found no record file")
+        self.assertIsNone(find_window("Tesvilo Error", timeout=1), "no logo")
+        self.assert_finds_madrid(window)
+        _, _, rows = screenshot(window)
+        logo = [rows[y + MENU_BAR][x] for y in range(1, 61) for x in range(1, 97)]
+        self.assertTrue(any(p != YELLOW for p in logo), "no logo drawn")
+        self.quit(program, window)
+
+        # a folder with a record file of its own, and its own logo: both read
+        records = "Comunidad:Provincia:VILLAPRUEBA:10,5:20,25:1:2:1:1\n".encode()
+        red = png(8, 8, 8, 2, b"\xff\0\0" * 8, 8)
+        program = self.start(with_records=False, with_logo=False, program=installed,
+                             files={"tesvilo0.txt": records, "logo.png": red})
+        window = self.main_window()
+        xdo("windowfocus", "--sync", window)
+        xdo("type", "--delay", "50", "villa")
+        click(window, BUSCAR)
+        click(window, COORDINATE_BOX)
+        key(window, "ctrl+a", "ctrl+c")
+        self.assertEqual(clipboard(), "10.5,20.25")
+        _, _, rows = screenshot(window)
+        self.assertEqual(rows[4 + MENU_BAR][4], (255, 0, 0), "not the folder's own logo")
+        self.quit(program, window)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "support.h"
 
 #include <wx/evtloop.h>
+#include <wx/imagpng.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,9 @@ int main(int argc, char** argv)
     }
     // The toolkit's log window is modal and would stop the run.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
+    // the image decoders the program registers: PNG's alone
+    wxImage::CleanUpHandlers();
+    wxImage::AddHandler(new wxPNGHandler);
     const wxEventLoopGuarantor loop;
     const int rc = RUN_ALL_TESTS();
     wxEntryCleanup();

@@ -1,6 +1,9 @@
 // The main window as built: controls, fonts, colours, menus, the event table,
-// the About box, the missing record file, the missing logo and quitting.
+// the About box, the missing record file, the logo's files, quitting, and the
+// folder the program reads.
 #include "support.h"
+
+#include "carpeta.h"
 
 #include <wx/log.h>
 #include <wx/statbmp.h>
@@ -8,9 +11,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -338,25 +343,106 @@ private:
     std::thread m_thread;
 };
 
+// A PNG's chunk: its length, type, data and CRC.
+std::string pngChunk(const char* type, const std::string& data)
+{
+    std::string chunk;
+    const auto put = [&chunk](uint32_t v) {
+        for ( int shift = 24; shift >= 0; shift -= 8 )
+            chunk += static_cast<char>(v >> shift & 0xff);
+    };
+    put(static_cast<uint32_t>(data.size()));
+    const std::string body = type + data;
+    uint32_t crc = 0xffffffff;
+    for ( const char c : body )
+    {
+        crc ^= static_cast<unsigned char>(c);
+        for ( int bit = 0; bit < 8; ++bit )
+            crc = crc & 1 ? 0xedb88320 ^ (crc >> 1) : crc >> 1;
+    }
+    chunk += body;
+    put(~crc);
+    return chunk;
+}
+
+// A PNG whose header claims a size, one bit a pixel, without its pixels.
+std::string pngClaiming(uint32_t width, uint32_t height)
+{
+    std::string ihdr;
+    for ( const uint32_t v : { width, height } )
+        for ( int shift = 24; shift >= 0; shift -= 8 )
+            ihdr += static_cast<char>(v >> shift & 0xff);
+    ihdr += std::string("\x01\x00\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr)
+           + pngChunk("IEND", "");
+}
+
+void writeLogo(const ScratchDir& d, const std::string& bytes)
+{
+    d.write("logo.png", bytes);
+}
+
+void copyFixture(const ScratchDir& d, const char* name)
+{
+    writeLogo(d, readFile(std::string(TESVILO_FIXTURES "/logos/") + name));
+}
+
 struct LogoCase
 {
     const char* name;
     // makes "logo.png" in the folder, or nothing
     std::function<void(const ScratchDir&)> make;
-    bool reported;  // the toolkit reports that it could not load it
+    // what the toolkit's log says, or nullptr for nothing
+    const wchar_t* said;
+    // the logo shown, or wxDefaultSize for none
+    wxSize shown = wxDefaultSize;
 };
 
+const wchar_t kToolkits[] = L"Failed to load image from file \"./logo.png\"";
+const wchar_t kNotPng[] = L"No se carga el logo \"./logo.png\": no es una imagen PNG.";
+
 const LogoCase kLogos[] = {
-    { "missing", [](const ScratchDir&) {}, true },
+    { "missing", [](const ScratchDir&) {}, kToolkits },
     { "folder", [](const ScratchDir& d) { ASSERT_EQ(mkdir((d.path() + "/logo.png").c_str(), 0755), 0); },
-      true },
-    { "not_an_image", [](const ScratchDir& d) { d.write("logo.png", "not a picture"); }, true },
+      kToolkits },
+    { "not_an_image", [](const ScratchDir& d) { writeLogo(d, "not a picture"); }, kNotPng },
     { "named_pipe",
       [](const ScratchDir& d) { ASSERT_EQ(mkfifo((d.path() + "/logo.png").c_str(), 0644), 0); },
-      false },
+      nullptr },
     { "device",
       [](const ScratchDir& d) { ASSERT_EQ(symlink("/dev/null", (d.path() + "/logo.png").c_str()), 0); },
-      false },
+      nullptr },
+    // Files that the toolkit's other decoders take for theirs and fault on:
+    // a GIF whose LZW codes write past the decoder's table (a double free),
+    // a TGA whose RLE packets write past its pixels, a colour-mapped TGA
+    // without its colour map, a PGM whose largest value is 0 (a division by
+    // zero).
+    { "gif", [](const ScratchDir& d) { copyFixture(d, "gif-lzw-overrun.gif"); }, kNotPng },
+    { "tga_rle", [](const ScratchDir& d) { copyFixture(d, "tga-rle-overrun.tga"); }, kNotPng },
+    { "tga_no_colour_map", [](const ScratchDir& d) { copyFixture(d, "tga-no-colour-map.tga"); },
+      kNotPng },
+    { "pgm_maxval_0", [](const ScratchDir& d) { copyFixture(d, "pgm-maxval-0.pgm"); }, kNotPng },
+    // a few bytes that would take gigabytes decoded
+    { "png_26000_x_26000", [](const ScratchDir& d) { writeLogo(d, pngClaiming(26000, 26000)); },
+      L"No se carga el logo \"./logo.png\": mide 26000 x 26000 píxeles, más de 1024 x 1024." },
+    // the bound, either side of it
+    { "png_1025_x_1", [](const ScratchDir& d) { writeLogo(d, pngClaiming(1025, 1)); },
+      L"mide 1025 x 1 píxeles" },
+    { "png_1024_x_1024",
+      [](const ScratchDir& d) {
+          ASSERT_TRUE(wxImage(1024, 1024).SaveFile(d.path() + "/logo.png", wxBITMAP_TYPE_PNG));
+      },
+      nullptr, wxSize(1024, 1024) },
+    { "png_width_0", [](const ScratchDir& d) { writeLogo(d, pngClaiming(0, 60)); }, kNotPng },
+    // a PNG's header without its pixels: the decoder's own report
+    { "png_without_pixels", [](const ScratchDir& d) { writeLogo(d, pngClaiming(96, 60)); },
+      kToolkits },
+    // more than is read of a logo, after the header of a small one
+    { "png_over_16_mib",
+      [](const ScratchDir& d) {
+          writeLogo(d, pngClaiming(96, 60) + std::string(16 * 1024 * 1024, '\0'));
+      },
+      L"No se carga el logo \"./logo.png\": ocupa más de 16 MiB." },
 };
 
 void PrintTo(const LogoCase& c, std::ostream* os)
@@ -364,11 +450,11 @@ void PrintTo(const LogoCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MissingLogo : public ::testing::TestWithParam<LogoCase>
+class Logos : public ::testing::TestWithParam<LogoCase>
 {
 };
 
-TEST_P(MissingLogo, WindowOpensWithAnEmptyPictureAndOnlyTheToolkitsReport)
+TEST_P(Logos, WindowOpensSearchesAndIsToldWhyNoLogoIsShown)
 {
     const LogoCase& c = GetParam();
     ScratchDir dir;
@@ -385,23 +471,28 @@ TEST_P(MissingLogo, WindowOpensWithAnEmptyPictureAndOnlyTheToolkitsReport)
         NO_DIALOG(frame = buildFrame());
         logged = log.text();
     }
-    if ( c.reported )
+    if ( c.said )
     {
-        EXPECT_TRUE(logged.Contains("Failed to load image from file")) << utf8(logged);
-        EXPECT_TRUE(logged.Contains("logo.png")) << utf8(logged);
+        EXPECT_TRUE(logged.Contains(c.said)) << utf8(logged);
     }
     else
     {
-        EXPECT_EQ(utf8(logged), "") << "handed to the image loader";
+        EXPECT_EQ(utf8(logged), "");
     }
-    EXPECT_FALSE(control<wxStaticBitmap>(frame, "ID_STATICBITMAP1")->GetBitmap().IsOk());
+    const wxBitmap shown = control<wxStaticBitmap>(frame, "ID_STATICBITMAP1")->GetBitmap();
+    EXPECT_EQ(shown.IsOk() ? shown.GetSize() : wxDefaultSize, c.shown);
     EXPECT_EQ(control<wxWindow>(frame, "ID_STATICBITMAP1")->GetPosition(), wxPoint(1, 1));
     EXPECT_EQ(frame->GetChildren().size(), std::size(kControls));
-    EXPECT_NE(fichero, nullptr);
+    ASSERT_NE(fichero, nullptr);
+    frame->Show();
+    control<wxTextCtrl>(frame, "ID_TEXTCTRL2")->SetValue(L"madrid");
+    NO_DIALOG(click(frame, idBuscar));
+    EXPECT_EQ(control<wxTextCtrl>(frame, "ID_TEXTCTRL3")->GetValue(), "1");
+    EXPECT_EQ(control<wxStaticText>(frame, "ID_STATICTEXT16")->GetLabel(), "MADRID");
     destroyFrame(frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Logos, MissingLogo, ::testing::ValuesIn(kLogos),
+INSTANTIATE_TEST_SUITE_P(Files, Logos, ::testing::ValuesIn(kLogos),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Application, OnInitShowsTheMainWindow)
@@ -410,9 +501,13 @@ TEST(Application, OnInitShowsTheMainWindow)
     dir.write("tesvilo0.txt", kRecords);
     dir.copyLogo();
     resetRecordState();
-    wxLogNull quiet;  // the image handlers are registered a second time
     const size_t before = wxTopLevelWindows.size();
-    ASSERT_TRUE(wxTheApp->OnInit());
+    NO_DIALOG(ASSERT_TRUE(wxTheApp->OnInit()));
+    // the PNG decoder alone is there to read a logo
+    const wxList& handlers = wxImage::GetHandlers();
+    ASSERT_EQ(handlers.GetCount(), 1u);
+    EXPECT_EQ(static_cast<wxImageHandler*>(handlers.GetFirst()->GetData())->GetType(),
+              wxBITMAP_TYPE_PNG);
     ASSERT_EQ(wxTopLevelWindows.size(), before + 1);
     auto* frame = dynamic_cast<MiFrame*>(wxTopLevelWindows.GetLast()->GetData());
     ASSERT_NE(frame, nullptr);
@@ -420,6 +515,50 @@ TEST(Application, OnInitShowsTheMainWindow)
     EXPECT_EQ(frame->GetParent(), nullptr);
     EXPECT_NE(fichero, nullptr);
     destroyFrame(frame);
+}
+
+// Where the program reads its files: the installed program moves into its
+// data folder from a folder without a record file; no other copy moves, and
+// no folder with a record file of its own is left.
+TEST(DataFolder, OnlyTheInstalledProgramLeavesAFolderWithoutARecordFile)
+{
+    const ScratchDir data;
+    data.write("tesvilo0.txt", kRecords);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const struct
+    {
+        const char* name;
+        std::string_view own;  // what the folder has as tesvilo0.txt
+        bool installed;   // the program running is the installed one
+        bool moves;
+    } cases[] = {
+        { "empty folder, installed", "", true, true },
+        { "empty folder, a build", "", false, false },
+        { "own record file", "file", true, false },
+        { "own record file that is a folder", "folder", true, false },
+        { "own dangling link", "link", true, false },
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        const ScratchDir here;
+        const std::string own = here.path() + "/tesvilo0.txt";
+        if ( c.own == "file" )
+        {
+            here.write("tesvilo0.txt", kRecords);
+        }
+        else if ( c.own == "folder" )
+        {
+            ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+        }
+        else if ( c.own == "link" )
+        {
+            ASSERT_EQ(symlink("gone.txt", own.c_str()), 0);
+        }
+        const std::string program = c.installed ? self : TESVILO_FIXTURES "/towns.txt";
+        EXPECT_EQ(entrarEnDatos(program.c_str(), data.path().c_str(), "tesvilo0.txt"), c.moves);
+        EXPECT_EQ(std::filesystem::current_path(), c.moves ? data.path() : here.path());
+    }
 }
 
 } // anonymous namespace

@@ -1,0 +1,32 @@
+/////////////////////////////////////////////////////////////////////////////
+// Name:        imagen.h
+// Purpose:     The logo: a file of the folder the program starts in, read
+//              with care and decoded as PNG alone, within a bound
+// Licence:     MIT
+/////////////////////////////////////////////////////////////////////////////
+
+#ifndef TESVILO_IMAGEN_H
+#define TESVILO_IMAGEN_H
+
+#include <wx/bitmap.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// The largest logo decoded, each way: its image and bitmap take some 8 bytes
+// a pixel, 8 MiB at this size, where a header's claim of 26,000 x 26,000
+// would take gigabytes. The shipped logo is 96 x 60.
+constexpr uint32_t LADO_MAXIMO = 1024;
+
+// The most bytes read of a logo: more than any PNG of the largest size holds
+// but for chunks a logo has no need of.
+constexpr size_t BYTES_MAXIMOS = size_t(16) << 20;
+
+// The logo at ruta, or an empty bitmap. A named pipe, a device or a socket is
+// never opened, nor told of. Only a PNG whose header gives a size of at most
+// LADO_MAXIMO each way is decoded; any other file is refused, and the refusal
+// told through the toolkit's log naming why; a file that cannot be opened,
+// read or decoded is told as the toolkit itself tells it.
+wxBitmap cargarLogo(const char* ruta);
+
+#endif // TESVILO_IMAGEN_H
