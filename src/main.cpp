@@ -66,43 +66,13 @@ namespace
 
 const wxColour colorTitulo(33, 55, 128);
 
-// How far the layout grows with the desktop's text: every length by factor,
-// the layout's own font sizes by letra; both 1 at the size it was made for.
-double factor = 1;
-double letra = 1;
-// The theme's font of the boxes, which the count box and the coordinate box
-// go back to; kept, as the toolkit builds a box of its own to tell it.
-wxFont fuenteCaja;
-
-int largo(int medida)
+// The window keeps its scale as the toolkit lets a window keep data of its
+// own: with it, and deleted with it.
+struct Guardada : wxClientData
 {
-    return escalar(medida, factor);
-}
-
-wxPoint lugar(int x, int y)
-{
-    return wxPoint(largo(x), largo(y));
-}
-
-wxSize tamano(int ancho, int alto)
-{
-    return wxSize(largo(ancho), largo(alto));
-}
-
-wxFont fuente(int puntos, wxFontWeight peso)
-{
-    wxFont f(puntos, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, peso, false, "Sans",
-             wxFONTENCODING_DEFAULT);
-    if ( letra != 1 )
-        f.SetFractionalPointSize(puntos * letra);
-    return f;
-}
-
-// The smallest size a text of the window is drawn at.
-double menor()
-{
-    return PUNTOS_MINIMOS * letra;
-}
+    explicit Guardada(const Escala& e) : escala(e) {}
+    Escala escala;
+};
 
 // Builds a control in two phases, an empty object and then its Create().
 template <class Control, class... Argumentos>
@@ -192,8 +162,6 @@ MiFrame::MiFrame(wxWindow* parent, int id)
            wxDEFAULT_FRAME_STYLE, "id");
     SetBackgroundColour(fondo);
 
-    const wxFont normal = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    letra = aumento(normal);
     const wxFontWeight fina = wxFONTWEIGHT_NORMAL;
     const Rotulo rotulos[] = {
         { &MiFrame::ID_STATICTEXT1, "ID_STATICTEXT1", _(L"TesviloWx"), 99, 8, 129, 19,
@@ -227,11 +195,15 @@ MiFrame::MiFrame(wxWindow* parent, int id)
     // measured in the face it gets.
     std::vector<Leyenda> leyendas;
     std::transform(std::begin(rotulos), std::end(rotulos), std::back_inserter(leyendas),
-                   [&normal](const Rotulo& r) {
-                       return Leyenda{ r.texto, r.puntos ? fuente(r.puntos, r.peso) : normal,
-                                       r.sitio, r.hondo };
+                   [](const Rotulo& r) {
+                       return Leyenda{ r.texto, r.puntos, r.peso, r.sitio, r.hondo };
                    });
-    factor = escala(this, normal, leyendas);
+    SetClientObject(new Guardada(Escala(this, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
+                                        wxTextCtrl::GetClassDefaultAttributes().font, leyendas)));
+    const Escala& e = escala();
+    const auto lugar = [&e](int x, int y) { return e.pixeles(wxPoint(x, y)); };
+    const auto tamano = [&e](int ancho, int alto) { return e.pixeles(wxSize(ancho, alto)); };
+    const auto fuente = [&e](int puntos, wxFontWeight peso) { return e.fuente(puntos, peso); };
 
     SetClientSize(tamano(350, 434));
     // equal bounds fix the size, though the style keeps the resize border
@@ -264,7 +236,6 @@ MiFrame::MiFrame(wxWindow* parent, int id)
 
     ID_TEXTCTRL1 = crear<wxTextCtrl>(this, idPasivo, guion, lugar(136, 152), tamano(150, 24),
                                      wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL1");
-    fuenteCaja = ID_TEXTCTRL1->GetFont();
     ID_TEXTCTRL2 = crear<wxTextCtrl>(this, idPasivo, wxString(), lugar(8, 292), tamano(128, 24),
                                      0, wxDefaultValidator, "ID_TEXTCTRL2");
     ID_TEXTCTRL2->SetFont(fuente(13, wxFONTWEIGHT_BOLD));
@@ -343,19 +314,26 @@ void MiFrame::mostrarCuenta()
     ajustarCuenta();
 }
 
+const Escala& MiFrame::escala() const
+{
+    return static_cast<const Guardada*>(GetClientObject())->escala;
+}
+
 void MiFrame::ajustarCuenta()
 {
     // The largest size of the theme's font in which the count fits, down to
     // the window's smallest texts. A count too long even for that, of seven
     // digits or more, widens the box to the right at that size, and
     // Siguiente moves over as far.
-    const int ancho = largo(cajaCuenta.width);
-    const Cabida c = cabida(ID_TEXTCTRL3, fuenteCaja, menor(), letra, ancho);
+    const Escala& e = escala();
+    const int ancho = e.pixeles(cajaCuenta.width);
+    const Cabida c = cabida(ID_TEXTCTRL3, e.caja(), e.menor(), e.aumento(), ancho);
     cambiarFuente(ID_TEXTCTRL3, c.fuente);
     if ( ID_TEXTCTRL3->GetSize().x != c.ancho )
     {
-        ID_TEXTCTRL3->SetSize(wxSize(c.ancho, largo(cajaCuenta.height)));
-        ID_BUTTON2->Move(largo(botonSiguiente.x) + c.ancho - ancho, largo(botonSiguiente.y));
+        ID_TEXTCTRL3->SetSize(wxSize(c.ancho, e.pixeles(cajaCuenta.height)));
+        ID_BUTTON2->Move(e.pixeles(botonSiguiente.x) + c.ancho - ancho,
+                         e.pixeles(botonSiguiente.y));
     }
 }
 
@@ -409,16 +387,17 @@ bool MiFrame::siguiente()
 
 void MiFrame::mostrar()
 {
+    const Escala& e = escala();
     for ( int k = 0; k < 9; ++k )
     {
         const Valor& v = disposicion[k];
         encajar(this->*etiquetas[k], texto(campo(VARI, Partes, k)),
-                fuente(v.puntos, wxFONTWEIGHT_BOLD), menor(), letra,
-                Hueco{ largo(v.x), largo(v.y), largo(v.sitio), largo(v.fila) });
+                e.fuente(v.puntos, wxFONTWEIGHT_BOLD), e.menor(), e.aumento(),
+                e.pixeles(Hueco{ v.x, v.y, v.sitio, v.fila }));
     }
     ID_TEXTCTRL1->SetValue(coordenadas(campo(VARI, Partes, 3), campo(VARI, Partes, 4), _(L",")));
     // a coordinate text longer than any town's takes a smaller size
-    const Cabida c = cabida(ID_TEXTCTRL1, fuenteCaja, menor(), letra, ID_TEXTCTRL1->GetSize().x);
+    const Cabida c = cabida(ID_TEXTCTRL1, e.caja(), e.menor(), e.aumento(), ID_TEXTCTRL1->GetSize().x);
     cambiarFuente(ID_TEXTCTRL1, c.fuente);
 }
 

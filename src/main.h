@@ -40,6 +40,8 @@ extern const char* const valores[9];
 // The maker's information page, shown in the window and in the About box.
 extern const wchar_t pagina[];
 
+class Escala;
+
 class MiAplicacion : public wxApp
 {
 public:
@@ -72,6 +74,8 @@ private:
     void ajustarCuenta();
     // Names the boxes for a screen reader and ties each caption to its control.
     void nombrar();
+    // How far the window grows with the desktop's text.
+    const Escala& escala() const;
     // The members that point to the value labels of fields 0 to 8.
     static wxStaticText* MiFrame::* const etiquetas[9];
 
