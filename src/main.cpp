@@ -28,6 +28,9 @@
 #include <type_traits>
 #include <vector>
 
+// the program's own parts below the window
+using namespace tesvilo;
+
 // ----------------------------------------------------------------------------
 // the record file and the search
 // ----------------------------------------------------------------------------
@@ -101,6 +104,14 @@ const MiFrame::Control& fila(const MiFrame::Miembro& miembro)
 {
     return *std::find_if(std::begin(MiFrame::controles), std::end(MiFrame::controles),
                          [&miembro](const MiFrame::Control& c) { return c.miembro == miembro; });
+}
+
+// The row of the control that a caption names, or null.
+const MiFrame::Control* nombradoPor(wxStaticText* MiFrame::*rotulo)
+{
+    const auto* c = std::find_if(std::begin(MiFrame::controles), std::end(MiFrame::controles),
+                                 [rotulo](const MiFrame::Control& d) { return d.rotulo == rotulo; });
+    return c == std::end(MiFrame::controles) ? nullptr : c;
 }
 
 // A caption, the title or the maker's page: a label that is not a value's.
@@ -313,18 +324,17 @@ void MiFrame::nombrar()
 {
     for ( const Control& c : controles )
     {
-        const auto* etiqueta = std::get_if<wxStaticText* MiFrame::*>(&c.miembro);
-        if ( !etiqueta )
-            continue;
-        const auto* nombrado = std::find_if(std::begin(controles), std::end(controles),
-                                            [&](const Control& d) { return d.rotulo == *etiqueta; });
-        atar(this->**etiqueta, nombrado == std::end(controles) ? nullptr : ventana(nombrado->miembro));
+        if ( const auto* etiqueta = std::get_if<wxStaticText* MiFrame::*>(&c.miembro) )
+        {
+            const Control* nombrado = nombradoPor(*etiqueta);
+            atar(this->**etiqueta, nombrado ? ventana(nombrado->miembro) : nullptr);
+        }
     }
     for ( const Control& c : controles )
         if ( c.rotulo && std::holds_alternative<wxTextCtrl* MiFrame::*>(c.miembro) )
-            llamar(ventana(c.miembro), (this->*c.rotulo)->GetLabel());
+            ponerNombre(ventana(c.miembro), (this->*c.rotulo)->GetLabel());
     // the search box has no caption; its button says what it is for
-    llamar(ID_TEXTCTRL2, ID_BUTTON1->GetLabel());
+    ponerNombre(ID_TEXTCTRL2, ID_BUTTON1->GetLabel());
 }
 
 void MiFrame::abrirFichero()
@@ -364,7 +374,7 @@ void MiFrame::ajustarCuenta()
     const Control& caja = fila(&MiFrame::ID_TEXTCTRL3);
     const Control& boton = fila(&MiFrame::ID_BUTTON2);
     const int ancho = e.pixeles(caja.ancho);
-    const Cabida c = cabida(ID_TEXTCTRL3, e.caja(), e.menor(), e.aumento(), ancho);
+    const Cabida c = cabida(ID_TEXTCTRL3, e.fuenteCaja(), e.menor(), e.aumento(), ancho);
     cambiarFuente(ID_TEXTCTRL3, c.fuente);
     if ( ID_TEXTCTRL3->GetSize().x != c.ancho )
     {
@@ -434,7 +444,8 @@ void MiFrame::mostrar()
     }
     ID_TEXTCTRL1->SetValue(coordenadas(campo(VARI, Partes, 3), campo(VARI, Partes, 4), _(L",")));
     // a coordinate text longer than any town's takes a smaller size
-    const Cabida c = cabida(ID_TEXTCTRL1, e.caja(), e.menor(), e.aumento(), ID_TEXTCTRL1->GetSize().x);
+    const Cabida c =
+        cabida(ID_TEXTCTRL1, e.fuenteCaja(), e.menor(), e.aumento(), ID_TEXTCTRL1->GetSize().x);
     cambiarFuente(ID_TEXTCTRL1, c.fuente);
 }
 

@@ -36,7 +36,10 @@ extern int32_t encontrados;  // matches counted by the last "Buscar"
 // Closes the record file; fichero is null afterwards.
 void cerrar();
 
+namespace tesvilo
+{
 class Escala;
+}
 
 class MiAplicacion : public wxApp
 {
@@ -68,8 +71,10 @@ public:
 
     // A control of the window as the layout makes it, at the desktop's usual
     // text. A label's text has the room from where it stands to the control
-    // beside it (none: to the window's edge) and down to the control below.
-    struct Control
+    // beside it, junto (none: the window's edge), less a space, and down to
+    // the control below it, debajo. Its fields are in the order a row is
+    // read in, not the order that packs them best: there are 29 rows.
+    struct Control  // NOLINT(clang-analyzer-optin.performance.Padding)
     {
         Miembro miembro;
         int id;
@@ -97,7 +102,7 @@ private:
     void abrirFichero();
 
     // How far the window grows with the desktop's text.
-    const Escala& escala() const;
+    const tesvilo::Escala& escala() const;
     // The control a member points to.
     wxWindow* ventana(const Miembro& miembro) const;
     // Copies the search box's text, cut to 99 bytes of UTF-8, into mypoblacion.

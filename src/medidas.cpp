@@ -16,9 +16,13 @@
 #include <algorithm>
 #include <cmath>
 
-Escala::Escala(wxWindow* ventana, const wxFont& normal, const wxFont& caja,
+namespace tesvilo
+{
+
+Escala::Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja,
                const std::vector<Leyenda>& leyendas)
-    : m_aumento(std::max(1.0, normal.GetFractionalPointSize() / PUNTOS_DISENO)), m_caja(caja)
+    : m_aumento(std::max(1.0, normal.GetFractionalPointSize() / PUNTOS_DISENO)),
+      m_fuenteCaja(fuenteCaja)
 {
     int ancho = 0, alto = 0;
     ventana->GetTextExtent(L"Ag", &ancho, &alto, nullptr, nullptr, &normal);
@@ -80,10 +84,10 @@ namespace
 // Gives a label its font, its text and its place and size. The size is
 // given, not left to the toolkit, which takes it from the font the label had
 // before until the label is next drawn.
-void poner(wxStaticText* etiqueta, const wxString& valor, const wxFont& fuente, int paso,
+void poner(wxStaticText* etiqueta, const wxString& valor, const wxFont& fuente, int interlinea,
            int lineas, const wxRect& donde)
 {
-    renglones(etiqueta, paso, lineas);
+    renglones(etiqueta, interlinea, lineas);
     cambiarFuente(etiqueta, fuente);
     // SetLabelText, so that an '&' in the data is shown and not taken for a
     // mnemonic
@@ -176,3 +180,5 @@ Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso,
     }
     return { fuente, necesita };
 }
+
+} // namespace tesvilo

@@ -18,6 +18,9 @@ class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 
+namespace tesvilo
+{
+
 // The default GUI font that the layout was made for, Sans 10 (DejaVu Sans)
 // at 96 dpi: its points and the height of a line of it.
 constexpr double PUNTOS_DISENO = 10;
@@ -56,7 +59,7 @@ public:
     // than PUNTOS_DISENO; the lengths as far as its line is taller than
     // ALTO_DISENO, or any of the fixed texts, measured in ventana, is wider
     // than its room or reaches lower. Neither shrinks.
-    Escala(wxWindow* ventana, const wxFont& normal, const wxFont& caja,
+    Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja,
            const std::vector<Leyenda>& leyendas);
 
     // A length of the layout in the window's pixels; -1, the toolkit's own,
@@ -74,12 +77,12 @@ public:
     // The points of the smallest texts.
     double menor() const { return PUNTOS_MINIMOS * m_aumento; }
     // The theme's font of the boxes.
-    const wxFont& caja() const { return m_caja; }
+    const wxFont& fuenteCaja() const { return m_fuenteCaja; }
 
 private:
     double m_aumento;
     double m_factor;
-    wxFont m_caja;
+    wxFont m_fuenteCaja;
 };
 
 // The sizes to try for a text, largest first: from mayor down to menor in
@@ -116,5 +119,7 @@ struct Cabida
 // box's text fits a box ancho pixels wide; when none does, size menor and
 // the width of box that it needs.
 Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso, int ancho);
+
+} // namespace tesvilo
 
 #endif // TESVILO_MEDIDAS_H
