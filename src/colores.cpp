@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tesvilo
+{
+
 const wxColour fondo(255, 255, 176);
 
 namespace
@@ -53,3 +56,5 @@ void contrastar(wxWindow* ventana)
             hijo->SetForegroundColour(tinta);
     }
 }
+
+} // namespace tesvilo

@@ -11,6 +11,9 @@
 
 class wxWindow;
 
+namespace tesvilo
+{
+
 // The colour of the frame.
 extern const wxColour fondo;
 
@@ -24,5 +27,7 @@ double contraste(const wxColour& a, const wxColour& b);
 // Gives each label of the window whose colour would be too pale on the
 // frame's yellow (a dark theme's, say) a dark one instead.
 void contrastar(wxWindow* ventana);
+
+} // namespace tesvilo
 
 #endif // TESVILO_COLORES_H

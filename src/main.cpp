@@ -25,8 +25,11 @@
 #include <iterator>
 #include <limits>
 #include <string>
-#include <utility>
+#include <type_traits>
 #include <vector>
+
+// the program's own parts below the window
+using namespace tesvilo;
 
 // ----------------------------------------------------------------------------
 // the record file and the search
@@ -37,14 +40,6 @@ char VARI[256];
 int32_t Partes[10];
 char mypoblacion[100];
 int32_t encontrados;
-
-const char* const valores[9] = {
-    "ID_STATICTEXT14", "ID_STATICTEXT15", "ID_STATICTEXT16",
-    "ID_STATICTEXT17", "ID_STATICTEXT18", "ID_STATICTEXT19",
-    "ID_STATICTEXT20", "ID_STATICTEXT21", "ID_STATICTEXT22",
-};
-
-const wchar_t pagina[] = L"https://tesvilo.example.org/";
 
 void cerrar()
 {
@@ -64,99 +59,178 @@ void cerrar()
 namespace
 {
 
+// The maker's information page, shown in the window and in the About box.
+const wchar_t pagina[] = L"https://tesvilo.example.org/";
+
+// The window's inside, at the layout's own size.
+const wxSize cliente(350, 434);
+
+// What a value's room keeps clear of the control beside it: the window's
+// margin, as the captions keep from its left edge; and what a caption's keeps.
+constexpr int MARGEN = 8;
+constexpr int ESPACIO = 2;
+
+constexpr wxFontWeight fina = wxFONTWEIGHT_NORMAL;
+constexpr wxFontWeight negrita = wxFONTWEIGHT_BOLD;
 const wxColour colorTitulo(33, 55, 128);
 
-// How far the layout grows with the desktop's text: every length by factor,
-// the layout's own font sizes by letra; both 1 at the size it was made for.
-double factor = 1;
-double letra = 1;
-// The theme's font of the boxes, which the count box and the coordinate box
-// go back to; kept, as the toolkit builds a box of its own to tell it.
-wxFont fuenteCaja;
-
-int largo(int medida)
+// The window keeps its scale as the toolkit lets a window keep data of its
+// own: with it, and deleted with it.
+struct Guardada : wxClientData
 {
-    return escalar(medida, factor);
+    explicit Guardada(const Escala& e) : escala(e) {}
+    Escala escala;
+};
+
+// The row of the table for a member.
+const MiFrame::Control& fila(const MiFrame::Miembro& miembro)
+{
+    return *std::find_if(std::begin(MiFrame::controles), std::end(MiFrame::controles),
+                         [&miembro](const MiFrame::Control& c) { return c.miembro == miembro; });
 }
 
-wxPoint lugar(int x, int y)
+// The row of the control that a caption names, or null.
+const MiFrame::Control* nombradoPor(wxStaticText* MiFrame::*rotulo)
 {
-    return wxPoint(largo(x), largo(y));
+    const auto* c = std::find_if(std::begin(MiFrame::controles), std::end(MiFrame::controles),
+                                 [rotulo](const MiFrame::Control& d) { return d.rotulo == rotulo; });
+    return c == std::end(MiFrame::controles) ? nullptr : c;
 }
 
-wxSize tamano(int ancho, int alto)
+// A caption, the title or the maker's page: a label that is not a value's.
+bool fijo(const MiFrame::Control& c)
 {
-    return wxSize(largo(ancho), largo(alto));
+    return std::holds_alternative<wxStaticText* MiFrame::*>(c.miembro) && c.campo < 0;
 }
 
-wxFont fuente(int puntos, wxFontWeight peso)
+// The room of a label's text at the layout's own size: from where it stands
+// to the control beside it, less what it keeps clear of it, or to the
+// window's edge, and down to the control below. A fixed text of a width of
+// its own, the title, keeps to that width.
+Hueco hueco(const MiFrame::Control& c)
 {
-    wxFont f(puntos, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, peso, false, "Sans",
-             wxFONTENCODING_DEFAULT);
-    if ( letra != 1 )
-        f.SetFractionalPointSize(puntos * letra);
-    return f;
+    const int hasta = c.junto ? fila(*c.junto).x - (fijo(c) ? ESPACIO : MARGEN) : cliente.x;
+    const int ancho = fijo(c) && c.ancho > 0 ? c.ancho : hasta - c.x;
+    return Hueco{ c.x, c.y, ancho, fila(*c.debajo).y - c.y };
 }
 
-// The smallest size a text of the window is drawn at.
-double menor()
+// Builds a control as its row says: in two phases, an empty object and then
+// its Create(); then its colour, and its face, in which a label grows to hold
+// its text.
+template <class Clase>
+Clase* crear(Clase* MiFrame::*, wxWindow* padre, const MiFrame::Control& c, const Escala& e)
 {
-    return PUNTOS_MINIMOS * letra;
-}
-
-// Builds a control in two phases, an empty object and then its Create().
-template <class Control, class... Argumentos>
-Control* crear(Argumentos&&... argumentos)
-{
-    auto* control = new Control;
-    control->Create(std::forward<Argumentos>(argumentos)...);
+    auto* control = new Clase;
+    const wxString texto = c.texto ? wxGetTranslation(c.texto) : wxString();
+    const wxPoint lugar = e.pixeles(wxPoint(c.x, c.y));
+    const wxSize medidas = e.pixeles(wxSize(c.ancho, c.alto));
+    if constexpr ( std::is_same_v<Clase, wxStaticBitmap> )
+        control->Create(padre, c.id, cargarLogo("./logo.png"), lugar, medidas, c.estilo, c.nombre);
+    else if constexpr ( std::is_same_v<Clase, wxStaticText> )
+        control->Create(padre, c.id, texto, lugar, medidas, c.estilo, c.nombre);
+    else
+        control->Create(padre, c.id, texto, lugar, medidas, c.estilo, wxDefaultValidator,
+                        c.nombre);
+    if ( c.color.IsOk() )
+        control->SetForegroundColour(c.color);
+    if ( c.puntos )
+    {
+        if constexpr ( std::is_same_v<Clase, wxStaticText> )
+            vestir(control, e.fuente(c.puntos, c.peso), medidas);
+        else
+            control->SetFont(e.fuente(c.puntos, c.peso));
+    }
     return control;
 }
 
-// The captions and the other labels of a fixed text: where each stands, its
-// size (-1: the toolkit's own), its colour (none: the theme's), the points of
-// its face (0: the desktop's own font), and the room its text has, which the
-// layout grows to keep: the width up to the control beside it and the height
-// down to the control below.
-struct Rotulo
-{
-    wxStaticText* MiFrame::*miembro;
-    const char* nombre;
-    wxString texto;
-    int x, y, ancho, alto;
-    wxColour color;
-    int puntos;
-    wxFontWeight peso;
-    int sitio, hondo;
-};
-
-// The value labels of fields 0 to 8: where each stands, its size (-1: the
-// toolkit's own), the points of its bold face, and the room of its value: up
-// to the control beside it (less the window's margin) or the window's edge,
-// and down to the row below.
-struct Valor
-{
-    int x, y, ancho, alto, puntos, sitio, fila;
-};
-
-const Valor disposicion[9] = {
-    { 104, 64, 128, 14, 11, 246, 24 }, { 104, 88, -1, -1, 12, 246, 24 },
-    { 104, 112, -1, -1, 12, 246, 24 }, { 64, 136, 64, 14, 10, 72, 24 },
-    { 208, 136, 64, 14, 10, 142, 16 }, { 96, 184, -1, -1, 10, 254, 24 },
-    { 96, 208, -1, -1, 10, 254, 24 },  { 96, 232, -1, -1, 10, 254, 24 },
-    { 96, 256, -1, -1, 10, 254, 36 },
-};
-
-// The count box and Siguiente beside it, where the layout puts them.
-const wxRect cajaCuenta(90, 322, 46, 24);
-const wxRect botonSiguiente(144, 322, 91, 24);
-
 } // anonymous namespace
 
-wxStaticText* MiFrame::* const MiFrame::etiquetas[9] = {
-    &MiFrame::ID_STATICTEXT14, &MiFrame::ID_STATICTEXT15, &MiFrame::ID_STATICTEXT16,
-    &MiFrame::ID_STATICTEXT17, &MiFrame::ID_STATICTEXT18, &MiFrame::ID_STATICTEXT19,
-    &MiFrame::ID_STATICTEXT20, &MiFrame::ID_STATICTEXT21, &MiFrame::ID_STATICTEXT22,
+// The window, row by row: member, id, window name, text, position, size,
+// style, face, text colour, the caption that names it, the field it shows,
+// and what bounds its text's room beside and below.
+const MiFrame::Control MiFrame::controles[29] = {
+    { &MiFrame::ID_BUTTON3, idSalir, "ID_BUTTON3", wxTRANSLATE(L"Salir"),
+      100, 360, -1, -1, 0, 0, fina, {}, nullptr, -1, {}, {} },
+    { &MiFrame::ID_STATICBITMAP1, idPasivo, "ID_STATICBITMAP1", nullptr,
+      1, 1, -1, -1, 0, 0, fina, {}, nullptr, -1, {}, {} },
+    { &MiFrame::ID_STATICTEXT1, idPasivo, "ID_STATICTEXT1", wxTRANSLATE(L"TesviloWx"),
+      99, 8, 129, 19, 0, 13, negrita, colorTitulo, nullptr, -1,
+      {}, &MiFrame::ID_STATICTEXT2 },
+    { &MiFrame::ID_STATICTEXT2, idPasivo, "ID_STATICTEXT2", pagina,
+      60, 32, -1, -1, 0, 8, fina, {}, nullptr, -1,
+      {}, &MiFrame::ID_STATICTEXT3 },
+    { &MiFrame::ID_STATICTEXT3, idPasivo, "ID_STATICTEXT3", wxTRANSLATE(L"Comunidad"),
+      8, 64, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_STATICTEXT14, &MiFrame::ID_STATICTEXT4 },
+    { &MiFrame::ID_STATICTEXT4, idPasivo, "ID_STATICTEXT4", wxTRANSLATE(L"Provincia"),
+      8, 88, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_STATICTEXT15, &MiFrame::ID_STATICTEXT5 },
+    { &MiFrame::ID_STATICTEXT5, idPasivo, "ID_STATICTEXT5", wxTRANSLATE(L"Población"),
+      8, 112, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_STATICTEXT16, &MiFrame::ID_STATICTEXT6 },
+    { &MiFrame::ID_STATICTEXT6, idPasivo, "ID_STATICTEXT6", wxTRANSLATE(L"Latitud"),
+      8, 136, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_STATICTEXT17, &MiFrame::ID_STATICTEXT8 },
+    { &MiFrame::ID_STATICTEXT7, idPasivo, "ID_STATICTEXT7", wxTRANSLATE(L"Longitud"),
+      144, 136, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_STATICTEXT18, &MiFrame::ID_TEXTCTRL1 },
+    { &MiFrame::ID_STATICTEXT8, idPasivo, "ID_STATICTEXT8", wxTRANSLATE(L"GD (grados decimales)"),
+      8, 160, -1, -1, 0, 8, fina, {}, nullptr, -1,
+      &MiFrame::ID_TEXTCTRL1, &MiFrame::ID_STATICTEXT9 },
+    { &MiFrame::ID_STATICTEXT9, idPasivo, "ID_STATICTEXT9", wxTRANSLATE(L"Altitud"),
+      8, 184, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_STATICTEXT19, &MiFrame::ID_STATICTEXT10 },
+    { &MiFrame::ID_STATICTEXT10, idPasivo, "ID_STATICTEXT10", wxTRANSLATE(L"Habitantes"),
+      8, 208, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_STATICTEXT20, &MiFrame::ID_STATICTEXT11 },
+    { &MiFrame::ID_STATICTEXT11, idPasivo, "ID_STATICTEXT11", wxTRANSLATE(L"Hombres"),
+      8, 232, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_STATICTEXT21, &MiFrame::ID_STATICTEXT12 },
+    { &MiFrame::ID_STATICTEXT12, idPasivo, "ID_STATICTEXT12", wxTRANSLATE(L"Mujeres"),
+      8, 256, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_STATICTEXT22, &MiFrame::ID_TEXTCTRL2 },
+    { &MiFrame::ID_TEXTCTRL1, idPasivo, "ID_TEXTCTRL1", wxTRANSLATE(L"-"),
+      136, 152, 150, 24, wxTE_READONLY, 0, fina, {}, &MiFrame::ID_STATICTEXT8, -1, {}, {} },
+    { &MiFrame::ID_TEXTCTRL2, idPasivo, "ID_TEXTCTRL2", nullptr,
+      8, 292, 128, 24, 0, 13, negrita, {}, nullptr, -1, {}, {} },
+    { &MiFrame::ID_BUTTON1, idBuscar, "ID_BUTTON1", wxTRANSLATE(L"Buscar"),
+      144, 292, 91, 24, 0, 0, fina, {}, nullptr, -1, {}, {} },
+    { &MiFrame::ID_STATICTEXT13, idPasivo, "ID_STATICTEXT13", wxTRANSLATE(L"Encontrados"),
+      8, 330, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      &MiFrame::ID_TEXTCTRL3, &MiFrame::ID_BUTTON3 },
+    { &MiFrame::ID_BUTTON2, idSiguiente, "ID_BUTTON2", wxTRANSLATE(L"Siguiente"),
+      144, 322, 91, 24, 0, 0, fina, {}, nullptr, -1, {}, {} },
+    // it takes the free room up to its caption, so that a count of six
+    // digits fits
+    { &MiFrame::ID_TEXTCTRL3, idPasivo, "ID_TEXTCTRL3", wxTRANSLATE(L"-"),
+      90, 322, 46, 24, wxTE_READONLY, 0, fina, {}, &MiFrame::ID_STATICTEXT13, -1, {}, {} },
+    { &MiFrame::ID_STATICTEXT14, idPasivo, "ID_STATICTEXT14", wxTRANSLATE(L"-"),
+      104, 64, 128, 14, 0, 11, negrita, {}, &MiFrame::ID_STATICTEXT3, 0,
+      {}, &MiFrame::ID_STATICTEXT15 },
+    { &MiFrame::ID_STATICTEXT15, idPasivo, "ID_STATICTEXT15", wxTRANSLATE(L"-"),
+      104, 88, -1, -1, 0, 12, negrita, {}, &MiFrame::ID_STATICTEXT4, 1,
+      {}, &MiFrame::ID_STATICTEXT16 },
+    { &MiFrame::ID_STATICTEXT16, idPasivo, "ID_STATICTEXT16", wxTRANSLATE(L"-"),
+      104, 112, -1, -1, 0, 12, negrita, {}, &MiFrame::ID_STATICTEXT5, 2,
+      {}, &MiFrame::ID_STATICTEXT6 },
+    { &MiFrame::ID_STATICTEXT17, idPasivo, "ID_STATICTEXT17", wxTRANSLATE(L"-"),
+      64, 136, 64, 14, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT6, 3,
+      &MiFrame::ID_STATICTEXT7, &MiFrame::ID_STATICTEXT8 },
+    { &MiFrame::ID_STATICTEXT18, idPasivo, "ID_STATICTEXT18", wxTRANSLATE(L"-"),
+      208, 136, 64, 14, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT7, 4,
+      {}, &MiFrame::ID_TEXTCTRL1 },
+    { &MiFrame::ID_STATICTEXT19, idPasivo, "ID_STATICTEXT19", wxTRANSLATE(L"-"),
+      96, 184, -1, -1, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT9, 5,
+      {}, &MiFrame::ID_STATICTEXT20 },
+    { &MiFrame::ID_STATICTEXT20, idPasivo, "ID_STATICTEXT20", wxTRANSLATE(L"-"),
+      96, 208, -1, -1, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT10, 6,
+      {}, &MiFrame::ID_STATICTEXT21 },
+    { &MiFrame::ID_STATICTEXT21, idPasivo, "ID_STATICTEXT21", wxTRANSLATE(L"-"),
+      96, 232, -1, -1, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT11, 7,
+      {}, &MiFrame::ID_STATICTEXT22 },
+    { &MiFrame::ID_STATICTEXT22, idPasivo, "ID_STATICTEXT22", wxTRANSLATE(L"-"),
+      96, 256, -1, -1, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT12, 8,
+      {}, &MiFrame::ID_TEXTCTRL2 },
 };
 
 wxBEGIN_EVENT_TABLE(MiFrame, wxFrame)
@@ -174,103 +248,47 @@ MiFrame::MiFrame(wxWindow* parent, int id)
     Create(parent, id, _(L"Tesvilo"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE, "id");
     SetBackgroundColour(fondo);
+    medir();
+    crearControles();
+    crearMenus();
+    contrastar(this);
+    nombrar();
+    estrecharMargen(ID_TEXTCTRL3);
+    // a user starts by typing a town's name
+    ID_TEXTCTRL2->SetFocus();
+    abrirFichero();
+}
 
-    const wxFont normal = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    letra = aumento(normal);
-    const wxFontWeight fina = wxFONTWEIGHT_NORMAL;
-    const Rotulo rotulos[] = {
-        { &MiFrame::ID_STATICTEXT1, "ID_STATICTEXT1", _(L"TesviloWx"), 99, 8, 129, 19,
-          colorTitulo, 13, wxFONTWEIGHT_BOLD, 129, 24 },
-        { &MiFrame::ID_STATICTEXT2, "ID_STATICTEXT2", _(pagina), 60, 32, -1, -1, wxNullColour,
-          8, fina, 290, 32 },
-        { &MiFrame::ID_STATICTEXT3, "ID_STATICTEXT3", _(L"Comunidad"), 8, 64, -1, -1,
-          wxNullColour, 0, fina, 94, 24 },
-        { &MiFrame::ID_STATICTEXT4, "ID_STATICTEXT4", _(L"Provincia"), 8, 88, -1, -1,
-          wxNullColour, 0, fina, 94, 24 },
-        { &MiFrame::ID_STATICTEXT5, "ID_STATICTEXT5", _(L"Población"), 8, 112, -1, -1,
-          wxNullColour, 0, fina, 94, 24 },
-        { &MiFrame::ID_STATICTEXT6, "ID_STATICTEXT6", _(L"Latitud"), 8, 136, -1, -1,
-          wxNullColour, 0, fina, 54, 24 },
-        { &MiFrame::ID_STATICTEXT7, "ID_STATICTEXT7", _(L"Longitud"), 144, 136, -1, -1,
-          wxNullColour, 0, fina, 62, 16 },
-        { &MiFrame::ID_STATICTEXT8, "ID_STATICTEXT8", _(L"GD (grados decimales)"), 8, 160, -1,
-          -1, wxNullColour, 8, fina, 126, 24 },
-        { &MiFrame::ID_STATICTEXT9, "ID_STATICTEXT9", _(L"Altitud"), 8, 184, -1, -1,
-          wxNullColour, 0, fina, 86, 24 },
-        { &MiFrame::ID_STATICTEXT10, "ID_STATICTEXT10", _(L"Habitantes"), 8, 208, -1, -1,
-          wxNullColour, 0, fina, 86, 24 },
-        { &MiFrame::ID_STATICTEXT11, "ID_STATICTEXT11", _(L"Hombres"), 8, 232, -1, -1,
-          wxNullColour, 0, fina, 86, 24 },
-        { &MiFrame::ID_STATICTEXT12, "ID_STATICTEXT12", _(L"Mujeres"), 8, 256, -1, -1,
-          wxNullColour, 0, fina, 86, 36 },
-        { &MiFrame::ID_STATICTEXT13, "ID_STATICTEXT13", _(L"Encontrados"), 8, 330, -1, -1,
-          wxNullColour, 0, fina, 80, 30 },
-    };
-    // The layout grows as far as the desktop's text needs, each fixed text
-    // measured in the face it gets.
+// The scale, as far as the desktop's text needs, each fixed text measured in
+// the face it gets; and the fixed size that it gives the window.
+void MiFrame::medir()
+{
     std::vector<Leyenda> leyendas;
-    std::transform(std::begin(rotulos), std::end(rotulos), std::back_inserter(leyendas),
-                   [&normal](const Rotulo& r) {
-                       return Leyenda{ r.texto, r.puntos ? fuente(r.puntos, r.peso) : normal,
-                                       r.sitio, r.hondo };
-                   });
-    factor = escala(this, normal, leyendas);
-
-    SetClientSize(tamano(350, 434));
-    // equal bounds fix the size, though the style keeps the resize border
-    SetMinSize(tamano(350, 434));
-    SetMaxSize(tamano(350, 434));
-
-    const wxString guion = _(L"-");
-    const auto etiqueta = [this](const wxString& texto, const wxPoint& donde, const char* nombre,
-                                 const wxSize& cuanto) {
-        return crear<wxStaticText>(this, idPasivo, texto, donde, cuanto, 0, nombre);
-    };
-    const auto rotular = [&](const Rotulo& r) {
-        wxStaticText* t = etiqueta(r.texto, lugar(r.x, r.y), r.nombre, tamano(r.ancho, r.alto));
-        if ( r.color.IsOk() )
-            t->SetForegroundColour(r.color);
-        if ( r.puntos )
-            vestir(t, fuente(r.puntos, r.peso), tamano(r.ancho, r.alto));
-        this->*r.miembro = t;
-    };
-
-    ID_BUTTON3 = crear<wxButton>(this, idSalir, _(L"Salir"), lugar(100, 360), wxDefaultSize, 0,
-                                 wxDefaultValidator, "ID_BUTTON3");
-    ID_STATICBITMAP1 = crear<wxStaticBitmap>(this, idPasivo, cargarLogo("./logo.png"),
-                                             lugar(1, 1), wxDefaultSize, 0, "ID_STATICBITMAP1");
-
-    // the labels up to "Mujeres"; "Encontrados" comes with its row
-    for ( const Rotulo& r : rotulos )
-        if ( r.miembro != &MiFrame::ID_STATICTEXT13 )
-            rotular(r);
-
-    ID_TEXTCTRL1 = crear<wxTextCtrl>(this, idPasivo, guion, lugar(136, 152), tamano(150, 24),
-                                     wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL1");
-    fuenteCaja = ID_TEXTCTRL1->GetFont();
-    ID_TEXTCTRL2 = crear<wxTextCtrl>(this, idPasivo, wxString(), lugar(8, 292), tamano(128, 24),
-                                     0, wxDefaultValidator, "ID_TEXTCTRL2");
-    ID_TEXTCTRL2->SetFont(fuente(13, wxFONTWEIGHT_BOLD));
-    ID_BUTTON1 = crear<wxButton>(this, idBuscar, _(L"Buscar"), lugar(144, 292), tamano(91, 24),
-                                 0, wxDefaultValidator, "ID_BUTTON1");
-    rotular(rotulos[std::size(rotulos) - 1]);
-    ID_BUTTON2 = crear<wxButton>(this, idSiguiente, _(L"Siguiente"),
-                                 lugar(botonSiguiente.x, botonSiguiente.y),
-                                 tamano(botonSiguiente.width, botonSiguiente.height), 0,
-                                 wxDefaultValidator, "ID_BUTTON2");
-    // The count box keeps its row and its right edge and takes the free room
-    // up to the caption, so that a count of six digits fits.
-    ID_TEXTCTRL3 = crear<wxTextCtrl>(this, idPasivo, guion, lugar(cajaCuenta.x, cajaCuenta.y),
-                                     tamano(cajaCuenta.width, cajaCuenta.height), wxTE_READONLY,
-                                     wxDefaultValidator, "ID_TEXTCTRL3");
-
-    for ( int k = 0; k < 9; ++k )
+    for ( const Control& c : controles )
     {
-        const Valor& v = disposicion[k];
-        this->*etiquetas[k] = etiqueta(guion, lugar(v.x, v.y), valores[k], tamano(v.ancho, v.alto));
-        vestir(this->*etiquetas[k], fuente(v.puntos, wxFONTWEIGHT_BOLD), tamano(v.ancho, v.alto));
+        if ( !fijo(c) )
+            continue;
+        const Hueco h = hueco(c);
+        leyendas.push_back(Leyenda{ wxGetTranslation(c.texto), c.puntos, c.peso, h.ancho, h.alto });
     }
+    SetClientObject(new Guardada(Escala(this, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
+                                        wxTextCtrl::GetClassDefaultAttributes().font, leyendas)));
+    const wxSize medidas = escala().pixeles(cliente);
+    SetClientSize(medidas);
+    // equal bounds fix the size, though the style keeps the resize border
+    SetMinSize(medidas);
+    SetMaxSize(medidas);
+}
 
+void MiFrame::crearControles()
+{
+    for ( const Control& c : controles )
+        std::visit([&](auto miembro) { this->*miembro = crear(miembro, this, c, escala()); },
+                   c.miembro);
+}
+
+void MiFrame::crearMenus()
+{
     auto* barra = new wxMenuBar;
     auto* menu = new wxMenu(wxString());
     menu->Append(new wxMenuItem(menu, wxID_EXIT, _(L"Salir\tAlt-F4"),
@@ -281,13 +299,29 @@ MiFrame::MiFrame(wxWindow* parent, int id)
                                  _(L"Show info about this application"), wxITEM_NORMAL));
     barra->Append(ayuda, _(L"Ayuda"));
     SetMenuBar(barra);
+}
 
-    contrastar(this);
-    nombrar();
-    estrecharMargen(ID_TEXTCTRL3);
-    // a user starts by typing a town's name
-    ID_TEXTCTRL2->SetFocus();
+// Names the boxes for a screen reader and ties each caption to the control it
+// names, and every other label to none.
+void MiFrame::nombrar()
+{
+    for ( const Control& c : controles )
+    {
+        if ( const auto* etiqueta = std::get_if<wxStaticText* MiFrame::*>(&c.miembro) )
+        {
+            const Control* nombrado = nombradoPor(*etiqueta);
+            atar(this->**etiqueta, nombrado ? ventana(nombrado->miembro) : nullptr);
+        }
+    }
+    for ( const Control& c : controles )
+        if ( c.rotulo && std::holds_alternative<wxTextCtrl* MiFrame::*>(c.miembro) )
+            ponerNombre(ventana(c.miembro), (this->*c.rotulo)->GetLabel());
+    // the search box has no caption; its button says what it is for
+    ponerNombre(ID_TEXTCTRL2, ID_BUTTON1->GetLabel());
+}
 
+void MiFrame::abrirFichero()
+{
     fichero = abrirRegistros("tesvilo0.txt");
     if ( !fichero )
     {
@@ -297,27 +331,14 @@ MiFrame::MiFrame(wxWindow* parent, int id)
     }
 }
 
-void MiFrame::nombrar()
+const Escala& MiFrame::escala() const
 {
-    const std::pair<wxStaticText*, wxWindow*> lazos[] = {
-        { ID_STATICTEXT1, nullptr },          { ID_STATICTEXT2, nullptr },
-        { ID_STATICTEXT3, ID_STATICTEXT14 },  { ID_STATICTEXT4, ID_STATICTEXT15 },
-        { ID_STATICTEXT5, ID_STATICTEXT16 },  { ID_STATICTEXT6, ID_STATICTEXT17 },
-        { ID_STATICTEXT7, ID_STATICTEXT18 },  { ID_STATICTEXT8, ID_TEXTCTRL1 },
-        { ID_STATICTEXT9, ID_STATICTEXT19 },  { ID_STATICTEXT10, ID_STATICTEXT20 },
-        { ID_STATICTEXT11, ID_STATICTEXT21 }, { ID_STATICTEXT12, ID_STATICTEXT22 },
-        { ID_STATICTEXT13, ID_TEXTCTRL3 },    { ID_STATICTEXT14, nullptr },
-        { ID_STATICTEXT15, nullptr },         { ID_STATICTEXT16, nullptr },
-        { ID_STATICTEXT17, nullptr },         { ID_STATICTEXT18, nullptr },
-        { ID_STATICTEXT19, nullptr },         { ID_STATICTEXT20, nullptr },
-        { ID_STATICTEXT21, nullptr },         { ID_STATICTEXT22, nullptr },
-    };
-    for ( const auto& [etiqueta, control] : lazos )
-        atar(etiqueta, control);
-    llamar(ID_TEXTCTRL1, ID_STATICTEXT8->GetLabel());
-    llamar(ID_TEXTCTRL3, ID_STATICTEXT13->GetLabel());
-    // the search box has no caption; its button says what it is for
-    llamar(ID_TEXTCTRL2, ID_BUTTON1->GetLabel());
+    return static_cast<const Guardada*>(GetClientObject())->escala;
+}
+
+wxWindow* MiFrame::ventana(const Miembro& miembro) const
+{
+    return std::visit([this](auto m) -> wxWindow* { return this->*m; }, miembro);
 }
 
 void MiFrame::mostrarCuenta()
@@ -332,13 +353,16 @@ void MiFrame::ajustarCuenta()
     // the window's smallest texts. A count too long even for that, of seven
     // digits or more, widens the box to the right at that size, and
     // Siguiente moves over as far.
-    const int ancho = largo(cajaCuenta.width);
-    const Cabida c = cabida(ID_TEXTCTRL3, fuenteCaja, menor(), letra, ancho);
+    const Escala& e = escala();
+    const Control& caja = fila(&MiFrame::ID_TEXTCTRL3);
+    const Control& boton = fila(&MiFrame::ID_BUTTON2);
+    const int ancho = e.pixeles(caja.ancho);
+    const Cabida c = cabida(ID_TEXTCTRL3, e.fuenteCaja(), e.menor(), e.aumento(), ancho);
     cambiarFuente(ID_TEXTCTRL3, c.fuente);
     if ( ID_TEXTCTRL3->GetSize().x != c.ancho )
     {
-        ID_TEXTCTRL3->SetSize(wxSize(c.ancho, largo(cajaCuenta.height)));
-        ID_BUTTON2->Move(largo(botonSiguiente.x) + c.ancho - ancho, largo(botonSiguiente.y));
+        ID_TEXTCTRL3->SetSize(wxSize(c.ancho, e.pixeles(caja.alto)));
+        ID_BUTTON2->Move(e.pixeles(boton.x) + c.ancho - ancho, e.pixeles(boton.y));
     }
 }
 
@@ -392,16 +416,19 @@ bool MiFrame::siguiente()
 
 void MiFrame::mostrar()
 {
-    for ( int k = 0; k < 9; ++k )
+    const Escala& e = escala();
+    for ( const Control& c : controles )
     {
-        const Valor& v = disposicion[k];
-        encajar(this->*etiquetas[k], texto(campo(VARI, Partes, k)),
-                fuente(v.puntos, wxFONTWEIGHT_BOLD), menor(), letra,
-                Hueco{ largo(v.x), largo(v.y), largo(v.sitio), largo(v.fila) });
+        if ( c.campo < 0 )
+            continue;
+        encajar(this->*std::get<wxStaticText* MiFrame::*>(c.miembro),
+                texto(campo(VARI, Partes, c.campo)), e.fuente(c.puntos, c.peso), e.menor(),
+                e.aumento(), e.pixeles(hueco(c)));
     }
     ID_TEXTCTRL1->SetValue(coordenadas(campo(VARI, Partes, 3), campo(VARI, Partes, 4), _(L",")));
     // a coordinate text longer than any town's takes a smaller size
-    const Cabida c = cabida(ID_TEXTCTRL1, fuenteCaja, menor(), letra, ID_TEXTCTRL1->GetSize().x);
+    const Cabida c =
+        cabida(ID_TEXTCTRL1, e.fuenteCaja(), e.menor(), e.aumento(), ID_TEXTCTRL1->GetSize().x);
     cambiarFuente(ID_TEXTCTRL1, c.fuente);
 }
 

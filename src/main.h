@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 // Window ids. Every control that raises no command shares one; the buttons
 // have their own; the menu items take the toolkit's standard wxID_EXIT and
@@ -34,11 +36,10 @@ extern int32_t encontrados;  // matches counted by the last "Buscar"
 // Closes the record file; fichero is null afterwards.
 void cerrar();
 
-// The window names of the value labels of fields 0 to 8.
-extern const char* const valores[9];
-
-// The maker's information page, shown in the window and in the About box.
-extern const wchar_t pagina[];
+namespace tesvilo
+{
+class Escala;
+}
 
 class MiAplicacion : public wxApp
 {
@@ -64,16 +65,52 @@ public:
     // Shows encontrados in the count box, in a size in which it fits.
     void mostrarCuenta();
 
+    // The member that points to a control; its type is the control's kind.
+    using Miembro = std::variant<wxButton* MiFrame::*, wxStaticBitmap* MiFrame::*,
+                                 wxStaticText* MiFrame::*, wxTextCtrl* MiFrame::*>;
+
+    // A control of the window as the layout makes it, at the desktop's usual
+    // text. A label's text has the room from where it stands to the control
+    // beside it, junto (none: the window's edge), less a space, and down to
+    // the control below it, debajo. Its fields are in the order a row is
+    // read in, not the order that packs them best: there are 29 rows.
+    struct Control  // NOLINT(clang-analyzer-optin.performance.Padding)
+    {
+        Miembro miembro;
+        int id;
+        const char* nombre;     // its window name
+        const wchar_t* texto;   // looked up for translation; null: none
+        int x, y, ancho, alto;  // -1: the toolkit's own size
+        long estilo;
+        int puntos;             // of its face; 0: the desktop's own font
+        wxFontWeight peso;
+        wxColour color;         // of its text; none: the theme's
+        wxStaticText* MiFrame::*rotulo;  // the caption that names it, or null
+        int campo;              // the field a value label shows, or -1
+        std::optional<Miembro> junto, debajo;  // what bounds its text's room
+    };
+
+    // The window's 29 controls, in the order in which they are created.
+    static const Control controles[29];
+
 private:
+    // The steps of building the window, in their order.
+    void medir();
+    void crearControles();
+    void crearMenus();
+    void nombrar();
+    void abrirFichero();
+
+    // How far the window grows with the desktop's text.
+    const tesvilo::Escala& escala() const;
+    // The control a member points to.
+    wxWindow* ventana(const Miembro& miembro) const;
     // Copies the search box's text, cut to 99 bytes of UTF-8, into mypoblacion.
     void tomarClave();
     // Gives the count box the largest size of its font in which the count
-    // fits, and a count too long for any more room beside it.
+    // fits; a count too long for the box even at the smallest size widens it,
+    // and Siguiente moves over as far.
     void ajustarCuenta();
-    // Names the boxes for a screen reader and ties each caption to its control.
-    void nombrar();
-    // The members that point to the value labels of fields 0 to 8.
-    static wxStaticText* MiFrame::* const etiquetas[9];
 
     wxStaticBitmap* ID_STATICBITMAP1;
     wxStaticText* ID_STATICTEXT10;

@@ -16,29 +16,54 @@
 #include <algorithm>
 #include <cmath>
 
-double aumento(const wxFont& normal)
+namespace tesvilo
 {
-    return std::max(1.0, normal.GetFractionalPointSize() / 10);
-}
 
-double escala(wxWindow* ventana, const wxFont& normal, const std::vector<Leyenda>& leyendas)
+Escala::Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja,
+               const std::vector<Leyenda>& leyendas)
+    : m_aumento(std::max(1.0, normal.GetFractionalPointSize() / PUNTOS_DISENO)),
+      m_fuenteCaja(fuenteCaja)
 {
     int ancho = 0, alto = 0;
     ventana->GetTextExtent(L"Ag", &ancho, &alto, nullptr, nullptr, &normal);
-    double factor = std::max(1.0, double(alto) / ALTO_DISENO);
+    m_factor = std::max(1.0, double(alto) / ALTO_DISENO);
     // a font's widths and depths grow unevenly with its size, as its glyphs
     // are fitted to whole pixels: each text is measured
     for ( const Leyenda& l : leyendas )
     {
-        const Trazado t = trazar(ventana, l.texto, l.fuente, -1, 0);
-        factor = std::max({ factor, double(t.ancho) / l.sitio, double(t.abajo) / l.alto });
+        const Trazado t = trazar(ventana, l.texto, l.puntos ? fuente(l.puntos, l.peso) : normal,
+                                 -1, 0);
+        m_factor = std::max({ m_factor, double(t.ancho) / l.ancho, double(t.abajo) / l.alto });
     }
-    return factor;
 }
 
-int escalar(int medida, double factor)
+int Escala::pixeles(int medida) const
 {
-    return medida < 0 ? medida : int(std::lround(medida * factor));
+    return medida < 0 ? medida : int(std::lround(medida * m_factor));
+}
+
+wxPoint Escala::pixeles(const wxPoint& lugar) const
+{
+    return wxPoint(pixeles(lugar.x), pixeles(lugar.y));
+}
+
+wxSize Escala::pixeles(const wxSize& medidas) const
+{
+    return wxSize(pixeles(medidas.x), pixeles(medidas.y));
+}
+
+Hueco Escala::pixeles(const Hueco& hueco) const
+{
+    return Hueco{ pixeles(hueco.x), pixeles(hueco.y), pixeles(hueco.ancho), pixeles(hueco.alto) };
+}
+
+wxFont Escala::fuente(int puntos, wxFontWeight peso) const
+{
+    wxFont f(puntos, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, peso, false, "Sans",
+             wxFONTENCODING_DEFAULT);
+    if ( m_aumento != 1 )
+        f.SetFractionalPointSize(puntos * m_aumento);
+    return f;
 }
 
 std::vector<double> tamanos(double mayor, double menor, double paso)
@@ -59,10 +84,10 @@ namespace
 // Gives a label its font, its text and its place and size. The size is
 // given, not left to the toolkit, which takes it from the font the label had
 // before until the label is next drawn.
-void poner(wxStaticText* etiqueta, const wxString& valor, const wxFont& fuente, int paso,
+void poner(wxStaticText* etiqueta, const wxString& valor, const wxFont& fuente, int interlinea,
            int lineas, const wxRect& donde)
 {
-    renglones(etiqueta, paso, lineas);
+    renglones(etiqueta, interlinea, lineas);
     cambiarFuente(etiqueta, fuente);
     // SetLabelText, so that an '&' in the data is shown and not taken for a
     // mnemonic
@@ -155,3 +180,5 @@ Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso,
     }
     return { fuente, necesita };
 }
+
+} // namespace tesvilo

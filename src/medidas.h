@@ -9,6 +9,7 @@
 #define TESVILO_MEDIDAS_H
 
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -17,40 +18,28 @@ class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 
-// The height of a line of the default GUI font that the layout was made for:
-// Sans 10 (DejaVu Sans) at 96 dpi.
+namespace tesvilo
+{
+
+// The default GUI font that the layout was made for, Sans 10 (DejaVu Sans)
+// at 96 dpi: its points and the height of a line of it.
+constexpr double PUNTOS_DISENO = 10;
 constexpr int ALTO_DISENO = 17;
 
 // The points of the window's smallest texts, at the layout's own size: no
 // value is drawn smaller.
 constexpr double PUNTOS_MINIMOS = 8;
 
-// A fixed text of the layout, in its face, and the room the layout gives it
-// at its own size: the width up to the control beside it, and the height
-// down to the control below.
+// A fixed text of the layout, in the face the layout gives it (puntos 0: the
+// desktop's own font), and the room the layout gives it at its own size: the
+// width up to the control beside it, and the height down to the control below.
 struct Leyenda
 {
     wxString texto;
-    wxFont fuente;
-    int sitio, alto;
+    int puntos;
+    wxFontWeight peso;
+    int ancho, alto;
 };
-
-// How much larger than the layout's own its fonts are to be: the default GUI
-// font's points against the 10 that the layout was made for; never below 1.
-double aumento(const wxFont& normal);
-
-// The one factor by which every position and size of the layout grows: as
-// much as the default GUI font's line is taller than the layout's, or any of
-// the fixed texts measured in ventana is wider than its room or reaches
-// lower; never below 1.
-double escala(wxWindow* ventana, const wxFont& normal, const std::vector<Leyenda>& leyendas);
-
-// A length of the layout grown by factor; -1, the toolkit's own, stays.
-int escalar(int medida, double factor);
-
-// The sizes to try for a text, largest first: from mayor down to menor in
-// steps of paso (above 0), menor last; mayor alone when it is not above menor.
-std::vector<double> tamanos(double mayor, double menor, double paso);
 
 // The room of a value label: where it stands, the width up to the control
 // beside it or the window's edge, and the height down to the row below.
@@ -58,6 +47,47 @@ struct Hueco
 {
     int x, y, ancho, alto;
 };
+
+// How far the window grows with the desktop's text, as a window's FromDIP()
+// grows a length with the screen: every length of the layout by one factor,
+// the layout's own font sizes by another, both 1 at the size it was made for.
+// It keeps the theme's font of the boxes too, which their texts shrink from.
+class Escala
+{
+public:
+    // The font sizes grow as far as the desktop's font (normal) is larger
+    // than PUNTOS_DISENO; the lengths as far as its line is taller than
+    // ALTO_DISENO, or any of the fixed texts, measured in ventana, is wider
+    // than its room or reaches lower. Neither shrinks.
+    Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja,
+           const std::vector<Leyenda>& leyendas);
+
+    // A length of the layout in the window's pixels; -1, the toolkit's own,
+    // stays.
+    int pixeles(int medida) const;
+    wxPoint pixeles(const wxPoint& lugar) const;
+    wxSize pixeles(const wxSize& medidas) const;
+    Hueco pixeles(const Hueco& hueco) const;
+
+    // The layout's own face of puntos points, grown with the desktop's font.
+    wxFont fuente(int puntos, wxFontWeight peso) const;
+    // How far the layout's font sizes grow: also the step, one point of the
+    // layout's, between the sizes a text is tried in.
+    double aumento() const { return m_aumento; }
+    // The points of the smallest texts.
+    double menor() const { return PUNTOS_MINIMOS * m_aumento; }
+    // The theme's font of the boxes.
+    const wxFont& fuenteCaja() const { return m_fuenteCaja; }
+
+private:
+    double m_aumento;
+    double m_factor;
+    wxFont m_fuenteCaja;
+};
+
+// The sizes to try for a text, largest first: from mayor down to menor in
+// steps of paso (above 0), menor last; mayor alone when it is not above menor.
+std::vector<double> tamanos(double mayor, double menor, double paso);
 
 // Gives a control a font, unless it has one of that size already: the fonts
 // a control takes here differ in size alone, and the toolkit's own
@@ -89,5 +119,7 @@ struct Cabida
 // box's text fits a box ancho pixels wide; when none does, size menor and
 // the width of box that it needs.
 Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso, int ancho);
+
+} // namespace tesvilo
 
 #endif // TESVILO_MEDIDAS_H

@@ -17,6 +17,9 @@
 
 #include <vector>
 
+namespace tesvilo
+{
+
 void estrecharMargen(wxTextCtrl* caja)
 {
     GtkCssProvider* css = gtk_css_provider_new();
@@ -41,24 +44,24 @@ int anchoTexto(wxTextCtrl* caja)
 namespace
 {
 
-// Lines paso pixels apart, or null for the font's own spacing; the caller
-// unrefs it.
-PangoAttrList* espaciado(int paso)
+// Lines interlinea pixels apart, or null for the font's own spacing; the
+// caller unrefs it.
+PangoAttrList* espaciado(int interlinea)
 {
-    if ( paso <= 0 )
+    if ( interlinea <= 0 )
         return nullptr;
     PangoAttrList* lista = pango_attr_list_new();
-    pango_attr_list_insert(lista, pango_attr_line_height_new_absolute(paso * PANGO_SCALE));
+    pango_attr_list_insert(lista, pango_attr_line_height_new_absolute(interlinea * PANGO_SCALE));
     return lista;
 }
 
 // Whether a glyph's ink reaches into that of one on the next line: a tail
 // over an accent.
-bool juntas(PangoLayout* trazado)
+bool juntas(PangoLayout* composicion)
 {
     std::vector<std::vector<PangoRectangle>> lineas;
     const PangoLayoutLine* actual = nullptr;
-    PangoLayoutIter* cursor = pango_layout_get_iter(trazado);
+    PangoLayoutIter* cursor = pango_layout_get_iter(composicion);
     do
     {
         const PangoLayoutLine* esta = pango_layout_iter_get_line_readonly(cursor);
@@ -88,39 +91,39 @@ bool juntas(PangoLayout* trazado)
 } // anonymous namespace
 
 Trazado trazar(wxWindow* ventana, const wxString& texto, const wxFont& fuente, int ancho,
-               int paso)
+               int interlinea)
 {
-    PangoLayout* trazado =
+    PangoLayout* composicion =
         gtk_widget_create_pango_layout(GTK_WIDGET(ventana->GetHandle()), texto.utf8_str());
-    pango_layout_set_font_description(trazado, fuente.GetNativeFontInfo()->description);
-    pango_layout_set_width(trazado, ancho > 0 ? ancho * PANGO_SCALE : -1);
-    pango_layout_set_wrap(trazado, PANGO_WRAP_WORD_CHAR);
-    if ( PangoAttrList* lista = espaciado(paso) )
+    pango_layout_set_font_description(composicion, fuente.GetNativeFontInfo()->description);
+    pango_layout_set_width(composicion, ancho > 0 ? ancho * PANGO_SCALE : -1);
+    pango_layout_set_wrap(composicion, PANGO_WRAP_WORD_CHAR);
+    if ( PangoAttrList* lista = espaciado(interlinea) )
     {
-        pango_layout_set_attributes(trazado, lista);
+        pango_layout_set_attributes(composicion, lista);
         pango_attr_list_unref(lista);
     }
     // whole pixels rounded up, as a label asks for its size
     PangoRectangle tinta{}, logico{};
-    pango_layout_get_pixel_extents(trazado, &tinta, nullptr);
-    pango_layout_get_extents(trazado, nullptr, &logico);
+    pango_layout_get_pixel_extents(composicion, &tinta, nullptr);
+    pango_layout_get_extents(composicion, nullptr, &logico);
     Trazado t{ PANGO_PIXELS_CEIL(logico.width), PANGO_PIXELS_CEIL(logico.height),
-               pango_layout_get_line_count(trazado), tinta.y, tinta.y + tinta.height, false };
+               pango_layout_get_line_count(composicion), tinta.y, tinta.y + tinta.height, false };
     if ( t.lineas > 1 )
-        t.juntas = juntas(trazado);
-    g_object_unref(trazado);
+        t.juntas = juntas(composicion);
+    g_object_unref(composicion);
     return t;
 }
 
-void renglones(wxWindow* etiqueta, int paso, int lineas)
+void renglones(wxWindow* etiqueta, int interlinea, int lineas)
 {
     GtkLabel* l = GTK_LABEL(etiqueta->GetHandle());
-    const bool llano = paso <= 0 && lineas <= 0;
+    const bool llano = interlinea <= 0 && lineas <= 0;
     // most values need nothing of this, and a label laid out anew costs time
     if ( llano && !gtk_label_get_attributes(l)
          && gtk_label_get_ellipsize(l) == PANGO_ELLIPSIZE_NONE )
         return;
-    PangoAttrList* lista = espaciado(paso);
+    PangoAttrList* lista = espaciado(interlinea);
     gtk_label_set_attributes(l, lista);
     if ( lista )
         pango_attr_list_unref(lista);
@@ -156,8 +159,10 @@ void atar(wxWindow* etiqueta, wxWindow* control)
     g_signal_connect(e, "notify::mnemonic-widget", G_CALLBACK(vigilar), c);
 }
 
-void llamar(wxWindow* caja, const wxString& nombre)
+void ponerNombre(wxWindow* caja, const wxString& nombre)
 {
     atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(caja->GetHandle())),
                         nombre.utf8_str());
 }
+
+} // namespace tesvilo

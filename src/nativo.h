@@ -14,6 +14,9 @@ class wxString;
 class wxTextCtrl;
 class wxWindow;
 
+namespace tesvilo
+{
+
 // Narrows a box's inner margin to one pixel on either side, so that its text
 // may run from border to border.
 void estrecharMargen(wxTextCtrl* caja);
@@ -34,21 +37,24 @@ struct Trazado
 };
 
 // Lays out a text in a font, broken into lines no wider than ancho (between
-// words, or inside a word too long for a line; -1: not broken), paso pixels
-// apart (0: the font's own spacing), as a label drawn by renglones() shows it.
+// words, or inside a word too long for a line; -1: not broken), interlinea
+// pixels apart (0: the font's own spacing), as a label drawn by renglones()
+// shows it.
 Trazado trazar(wxWindow* ventana, const wxString& texto, const wxFont& fuente, int ancho,
-               int paso);
+               int interlinea);
 
-// How a label draws its text: lines paso pixels apart (0: the font's own
-// spacing) and broken to the label's width; with lineas above 0, at most
+// How a label draws its text: lines interlinea pixels apart (0: the font's
+// own spacing) and broken to the label's width; with lineas above 0, at most
 // that many lines, the last one ending in an ellipsis when the text runs on.
-void renglones(wxWindow* etiqueta, int paso, int lineas);
+void renglones(wxWindow* etiqueta, int interlinea, int lineas);
 
 // Ties a caption to the control it names, for a screen reader, or to none
 // (control null); the tie holds when the toolkit would move it.
 void atar(wxWindow* etiqueta, wxWindow* control);
 
 // Gives a box the name a screen reader reads for it.
-void llamar(wxWindow* caja, const wxString& nombre);
+void ponerNombre(wxWindow* caja, const wxString& nombre);
+
+} // namespace tesvilo
 
 #endif // TESVILO_NATIVO_H

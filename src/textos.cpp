@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <string>
 
+namespace tesvilo
+{
+
 wxString texto(const char* bytes)
 {
     // GLib turns each byte that is not part of a valid sequence into U+FFFD
@@ -52,3 +55,5 @@ wxString mayusculas(const wxString& escrito)
             g_unichar_toupper(static_cast<gunichar>(c.GetValue()))));
     return out;
 }
+
+} // namespace tesvilo

@@ -10,6 +10,9 @@
 
 #include <wx/string.h>
 
+namespace tesvilo
+{
+
 // The text of a field for display: UTF-8, with each byte that is not part of
 // a valid sequence shown as U+FFFD.
 wxString texto(const char* bytes);
@@ -20,5 +23,7 @@ wxString coordenadas(const char* lat, const char* lon, const wxString& sep);
 
 // The search key as "Buscar" writes it back: upper case, Spanish letters too.
 wxString mayusculas(const wxString& escrito);
+
+} // namespace tesvilo
 
 #endif // TESVILO_TEXTOS_H

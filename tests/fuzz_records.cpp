@@ -42,7 +42,7 @@ std::u32string utf32(const wxString& s)
 // A field is shown as a strict decoder reads it, each stray byte as U+FFFD.
 void shownAsDecoded(const char* bytes)
 {
-    if ( utf32(texto(bytes)) != reference::decode(bytes) )
+    if ( utf32(tesvilo::texto(bytes)) != reference::decode(bytes) )
         fail("the text shown", bytes);
 }
 
@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 for ( char* p = field; *p; ++p )
                     if ( *p == ',' )
                         *p = '.';
-            const wxString coords = coordenadas(campo(line, parts, 3), campo(line, parts, 4), ";");
+            const wxString coords =
+                tesvilo::coordenadas(campo(line, parts, 3), campo(line, parts, 4), ";");
             if ( utf32(coords) != reference::decode(lat) + U";" + reference::decode(lon) )
                 fail("the coordinates", lat);
         };
@@ -99,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         std::fclose(f);
     });
-    (void)mayusculas(wxString::FromUTF8(key));
+    (void)tesvilo::mayusculas(wxString::FromUTF8(key));
 
     close(fd);
     return 0;

@@ -138,7 +138,48 @@ wxString SearchWindow::coords() const
 
 wxString SearchWindow::value(int k) const
 {
-    return control<wxStaticText>(m_frame, valores[k])->GetLabelText();
+    return control<wxStaticText>(m_frame, valueName(k))->GetLabelText();
+}
+
+const ControlRow kControls[29] = {
+    { "ID_BUTTON3", "wxButton", 1032, L"Salir", 100, 360, -1, -1, 0, false },
+    { "ID_STATICBITMAP1", "wxStaticBitmap", 1010, nullptr, 1, 1, -1, -1, 0, false },
+    { "ID_STATICTEXT1", "wxStaticText", 1010, L"TesviloWx", 99, 8, 129, 19, 13, true },
+    { "ID_STATICTEXT2", "wxStaticText", 1010, nullptr, 60, 32, -1, -1, 8, false },
+    { "ID_STATICTEXT3", "wxStaticText", 1010, L"Comunidad", 8, 64, -1, -1, 0, false },
+    { "ID_STATICTEXT4", "wxStaticText", 1010, L"Provincia", 8, 88, -1, -1, 0, false },
+    { "ID_STATICTEXT5", "wxStaticText", 1010, L"Población", 8, 112, -1, -1, 0, false },
+    { "ID_STATICTEXT6", "wxStaticText", 1010, L"Latitud", 8, 136, -1, -1, 0, false },
+    { "ID_STATICTEXT7", "wxStaticText", 1010, L"Longitud", 144, 136, -1, -1, 0, false },
+    { "ID_STATICTEXT8", "wxStaticText", 1010, L"GD (grados decimales)", 8, 160, -1, -1, 8, false },
+    { "ID_STATICTEXT9", "wxStaticText", 1010, L"Altitud", 8, 184, -1, -1, 0, false },
+    { "ID_STATICTEXT10", "wxStaticText", 1010, L"Habitantes", 8, 208, -1, -1, 0, false },
+    { "ID_STATICTEXT11", "wxStaticText", 1010, L"Hombres", 8, 232, -1, -1, 0, false },
+    { "ID_STATICTEXT12", "wxStaticText", 1010, L"Mujeres", 8, 256, -1, -1, 0, false },
+    { "ID_TEXTCTRL1", "wxTextCtrl", 1010, L"-", 136, 152, 150, 24, 0, false },
+    { "ID_TEXTCTRL2", "wxTextCtrl", 1010, L"", 8, 292, 128, 24, 13, true },
+    { "ID_BUTTON1", "wxButton", 1030, L"Buscar", 144, 292, 91, 24, 0, false },
+    { "ID_STATICTEXT13", "wxStaticText", 1010, L"Encontrados", 8, 330, -1, -1, 0, false },
+    { "ID_BUTTON2", "wxButton", 1031, L"Siguiente", 144, 322, 91, 24, 0, false },
+    { "ID_TEXTCTRL3", "wxTextCtrl", 1010, L"-", 90, 322, 46, 24, 0, false },
+    { "ID_STATICTEXT14", "wxStaticText", 1010, L"-", 104, 64, 128, 14, 11, true },
+    { "ID_STATICTEXT15", "wxStaticText", 1010, L"-", 104, 88, -1, -1, 12, true },
+    { "ID_STATICTEXT16", "wxStaticText", 1010, L"-", 104, 112, -1, -1, 12, true },
+    { "ID_STATICTEXT17", "wxStaticText", 1010, L"-", 64, 136, 64, 14, 10, true },
+    { "ID_STATICTEXT18", "wxStaticText", 1010, L"-", 208, 136, 64, 14, 10, true },
+    { "ID_STATICTEXT19", "wxStaticText", 1010, L"-", 96, 184, -1, -1, 10, true },
+    { "ID_STATICTEXT20", "wxStaticText", 1010, L"-", 96, 208, -1, -1, 10, true },
+    { "ID_STATICTEXT21", "wxStaticText", 1010, L"-", 96, 232, -1, -1, 10, true },
+    { "ID_STATICTEXT22", "wxStaticText", 1010, L"-", 96, 256, -1, -1, 10, true },
+};
+
+const char* valueName(int k)
+{
+    for ( const MiFrame::Control& c : MiFrame::controles )
+        if ( c.campo == k )
+            return c.nombre;
+    ADD_FAILURE() << "no value label of field " << k;
+    return "";
 }
 
 namespace

@@ -135,8 +135,12 @@ struct ControlRow
 };
 
 // Every child of the frame, in the order in which it is created, at the
-// desktop's usual text.
+// desktop's usual text: a copy of its own, which pins the window's layout.
 extern const ControlRow kControls[29];
+
+// The window name of the value label of field k, as the window's own table
+// has it.
+const char* valueName(int k);
 
 // Where GTK draws a control's text, in its frame's client coordinates.
 struct DrawnText

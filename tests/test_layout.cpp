@@ -261,7 +261,7 @@ TEST_P(Names, AreDrawnWholeInTheirRow)
     for ( const std::wstring& f : fields )
         line += (line.empty() ? L"" : L":") + f;
     SearchWindow w(utf8(line) + "\n");
-    auto* label = control<wxStaticText>(w.frame(), valores[k]);
+    auto* label = control<wxStaticText>(w.frame(), valueName(k));
     // before any value, the label has its own face
     const double own = label->GetFont().GetFractionalPointSize();
     w.frame()->Show();
@@ -314,7 +314,7 @@ TEST_P(Names, AreDrawnWholeInTheirRow)
             EXPECT_GT(oneLine(8), room) << "two lines for a name that fits on one";
         }
     }
-    expectReadable(w.frame(), c.cut ? std::set<std::string>{ valores[k] }
+    expectReadable(w.frame(), c.cut ? std::set<std::string>{ valueName(k) }
                                     : std::set<std::string>{});
 }
 
@@ -380,7 +380,7 @@ TEST(ShippedFile, EveryValueOfEveryTownIsReadWhole)
     double own[9];
     for ( int k = 0; k < 9; ++k )
     {
-        labels[k] = control<wxStaticText>(frame, valores[k]);
+        labels[k] = control<wxStaticText>(frame, valueName(k));
         own[k] = labels[k]->GetFont().GetFractionalPointSize();
     }
     w.buscar();  // with no key: every town

@@ -28,7 +28,7 @@ wxIMPLEMENT_APP_NO_MAIN(MiAplicacion);
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // listing the tests, as ctest does to find them, needs no display
+    // listing the tests (--gtest_list_tests) needs no display
     if ( ::testing::GTEST_FLAG(list_tests) )
         return RUN_ALL_TESTS();
     if ( !std::getenv("DISPLAY") )

@@ -16,6 +16,11 @@
 namespace
 {
 
+using tesvilo::CONTRASTE_MINIMO;
+using tesvilo::contrastar;
+using tesvilo::contraste;
+using tesvilo::fondo;
+
 bool darkTheme()
 {
     const char* theme = std::getenv("GTK_THEME");

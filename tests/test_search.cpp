@@ -237,7 +237,7 @@ TEST(Search, UpperKeyHandlesSpanishLetters)
         { L"l·l ÿ", L"L·L Ÿ" },   { L"straße", L"STRAßE" },
     };
     for ( const auto& [in, out] : cases )
-        EXPECT_EQ(mayusculas(in), out);
+        EXPECT_EQ(tesvilo::mayusculas(in), out);
 }
 
 // Bytes as a field holds them, and the text shown for them: each byte that is
@@ -269,7 +269,7 @@ TEST(Text, EachStrayByteIsOneReplacementCharacter)
     for ( const auto& [bytes, shown] : kTexts )
     {
         SCOPED_TRACE(bytes);
-        EXPECT_EQ(texto(bytes.c_str()), shown);
+        EXPECT_EQ(tesvilo::texto(bytes.c_str()), shown);
     }
 }
 

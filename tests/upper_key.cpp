@@ -9,6 +9,6 @@ int main()
 {
     std::string line;
     while ( std::getline(std::cin, line) )
-        std::cout << mayusculas(wxString::FromUTF8(line)).utf8_string() << '\n';
+        std::cout << tesvilo::mayusculas(wxString::FromUTF8(line)).utf8_string() << '\n';
     return 0;
 }
