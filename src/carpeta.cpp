@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tesvilo
+{
+
 const char* const programaInstalado = TESVILO_PROGRAMA_INSTALADO;
 const char* const carpetaDatos = TESVILO_CARPETA_DATOS;
 
@@ -30,3 +33,5 @@ bool entrarEnDatos(const char* programa, const char* datos, const char* registro
         return false;
     return chdir(datos) == 0;
 }
+
+} // namespace tesvilo

@@ -8,6 +8,9 @@
 #ifndef TESVILO_CARPETA_H
 #define TESVILO_CARPETA_H
 
+namespace tesvilo
+{
+
 // Where the program is installed, and its data folder with the shipped
 // record file and logo, under the prefix chosen when it was configured.
 extern const char* const programaInstalado;
@@ -21,5 +24,7 @@ extern const char* const carpetaDatos;
 // checkout, a test) reads only the folder it is started in. True when it
 // moved.
 bool entrarEnDatos(const char* programa, const char* datos, const char* registros);
+
+} // namespace tesvilo
 
 #endif // TESVILO_CARPETA_H

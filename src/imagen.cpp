@@ -20,6 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace tesvilo
+{
+
 namespace
 {
 
@@ -150,3 +153,5 @@ wxBitmap cargarLogo(const char* ruta)
     }
     return wxBitmap(imagen, -1);
 }
+
+} // namespace tesvilo

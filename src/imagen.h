@@ -13,6 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tesvilo
+{
+
 // The largest logo decoded, each way: its image and bitmap take some 8 bytes
 // a pixel, 8 MiB at this size, where a header's claim of 26,000 x 26,000
 // would take gigabytes. The shipped logo is 96 x 60.
@@ -28,5 +31,7 @@ constexpr size_t BYTES_MAXIMOS = size_t(16) << 20;
 // told through the toolkit's log naming why; a file that cannot be opened,
 // read or decoded is told as the toolkit itself tells it.
 wxBitmap cargarLogo(const char* ruta);
+
+} // namespace tesvilo
 
 #endif // TESVILO_IMAGEN_H

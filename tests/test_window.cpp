@@ -519,7 +519,7 @@ TEST(DataFolder, OnlyTheInstalledProgramLeavesAFolderWithoutARecordFile)
             ASSERT_EQ(symlink("gone.txt", own.c_str()), 0);
         }
         const std::string program = c.installed ? self : TESVILO_FIXTURES "/towns.txt";
-        EXPECT_EQ(entrarEnDatos(program.c_str(), data.path().c_str(), "tesvilo0.txt"), c.moves);
+        EXPECT_EQ(tesvilo::entrarEnDatos(program.c_str(), data.path().c_str(), "tesvilo0.txt"), c.moves);
         EXPECT_EQ(std::filesystem::current_path(), c.moves ? data.path() : here.path());
     }
 }
