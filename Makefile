@@ -2,11 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev librsvg2-bin python3 gzip
+RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev librsvg2-bin python3 gzip \
+  wx3.2-i18n
 PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file git
 TEST_PACKAGES = $(PACKAGE_PACKAGES) xvfb xauth xdotool xclip imagemagick libgtest-dev \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream \
-  lintian devscripts fonts-dejavu-core fonts-noto-mono fonts-liberation2
+  lintian devscripts fonts-dejavu-core fonts-noto-mono fonts-liberation2 \
+  x11-utils python3-pyatspi at-spi2-core dbus-daemon locales
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \

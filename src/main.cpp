@@ -15,12 +15,16 @@
 #include "registros.h"
 #include "textos.h"
 
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/settings.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -333,8 +337,8 @@ void MiFrame::nombrar()
         atar(etiqueta, control);
     llamar(ID_TEXTCTRL1, ID_STATICTEXT8->GetLabel());
     llamar(ID_TEXTCTRL3, ID_STATICTEXT13->GetLabel());
-    // the search box has no caption; its button says what it is for
-    llamar(ID_TEXTCTRL2, ID_BUTTON1->GetLabel());
+    // the search box has no caption, and a name of its own: not its button's
+    llamar(ID_TEXTCTRL2, L"Población a buscar");
 }
 
 void MiFrame::mostrarCuenta()
@@ -363,6 +367,10 @@ void MiFrame::OnQuit(wxCommandEvent& WXUNUSED(event))
 {
     cerrar();
     Close(false);
+    // The toolkit deletes the window when it next idles, which only an event
+    // of the window system starts: a button pressed through the
+    // accessibility interface brings none.
+    wxWakeUpIdle();
 }
 
 void MiFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
@@ -430,8 +438,11 @@ void MiFrame::OnBuscar(wxCommandEvent& WXUNUSED(event))
     wxBusyCursor ocupado;
     ID_TEXTCTRL2->SetValue(mayusculas(ID_TEXTCTRL2->GetValue()));
     cuantos();
-    if ( siguiente() )
+    const bool hallado = siguiente();
+    if ( hallado )
         mostrar();
+    anunciar(this, hallado ? avisoCuenta(encontrados, campo(VARI, Partes, 2), campo(VARI, Partes, 1))
+                           : avisoCuenta(encontrados, nullptr, nullptr));
 }
 
 void MiFrame::OnSiguiente(wxCommandEvent& WXUNUSED(event))
@@ -439,18 +450,43 @@ void MiFrame::OnSiguiente(wxCommandEvent& WXUNUSED(event))
     if ( !fichero )
         return;
     wxBusyCursor ocupado;
-    if ( siguiente() )
+    const bool hallado = siguiente();
+    if ( hallado )
         mostrar();
+    anunciar(this, hallado ? avisoSiguiente(campo(VARI, Partes, 2), campo(VARI, Partes, 1))
+                           : avisoSiguiente(nullptr, nullptr));
 }
 
 // ----------------------------------------------------------------------------
 // the application
 // ----------------------------------------------------------------------------
 
+namespace
+{
+
+// The toolkit's own texts (a box's menu, a message box's button) in the
+// desktop's language, from GTK's catalogs and the toolkit's. The program's
+// own texts are Spanish as written, which no catalog of the toolkit's turns
+// into another; numbers, letters and bytes stay the C locale's.
+void idioma()
+{
+    std::setlocale(LC_MESSAGES, "");
+    auto* traducciones = new wxTranslations;
+    wxTranslations::Set(traducciones);
+    traducciones->AddStdCatalog();
+}
+
+} // anonymous namespace
+
 bool MiAplicacion::OnInit()
 {
     // The base class is not called: the program takes no command line.
     wxInitAllImageHandlers();
+    idioma();
+    // the installed icon theme's, or, run from the build, the sizes it
+    // renders beside the program
+    iconos(TESVILO_ID,
+           wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
     auto* frame = new MiFrame(nullptr, wxID_ANY);
     frame->Show(true);
     return true;
