@@ -470,7 +470,8 @@ namespace
 // into another; numbers, letters and bytes stay the C locale's.
 void idioma()
 {
-    std::setlocale(LC_MESSAGES, "");
+    // a desktop's language that the machine has no locale of stays English
+    (void)std::setlocale(LC_MESSAGES, "");
     auto* traducciones = new wxTranslations;
     wxTranslations::Set(traducciones);
     traducciones->AddStdCatalog();

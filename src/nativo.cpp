@@ -174,19 +174,6 @@ namespace
 // expects of what it reads out. ATK 2.46 has no announcement of its own; a
 // notification shown is what a reader speaks from any program (the desktop's
 // notifications reach it so).
-struct Aviso
-{
-    AtkObject base;
-};
-
-struct AvisoClass
-{
-    AtkObjectClass base;
-};
-
-GType aviso_get_type();
-G_DEFINE_TYPE(Aviso, aviso, ATK_TYPE_OBJECT)
-
 AtkStateSet* avisoEstados(AtkObject*)
 {
     AtkStateSet* estados = atk_state_set_new();
@@ -195,14 +182,23 @@ AtkStateSet* avisoEstados(AtkObject*)
     return estados;
 }
 
-void aviso_class_init(AvisoClass* clase)
+void claseAviso(gpointer clase, gpointer)
 {
     ATK_OBJECT_CLASS(clase)->ref_state_set = avisoEstados;
 }
 
-void aviso_init(Aviso* aviso)
+void nuevoAviso(GTypeInstance* aviso, gpointer)
 {
     atk_object_set_role(ATK_OBJECT(aviso), ATK_ROLE_NOTIFICATION);
+}
+
+// The notification's type: an accessible object of that role and those states.
+GType tipoAviso()
+{
+    static const GType tipo = g_type_register_static_simple(
+        ATK_TYPE_OBJECT, "TesviloAviso", sizeof(AtkObjectClass), claseAviso, sizeof(AtkObject),
+        nuevoAviso, static_cast<GTypeFlags>(0));
+    return tipo;
 }
 
 } // anonymous namespace
@@ -214,7 +210,7 @@ void anunciar(wxWindow* ventana, const wxString& mensaje)
     auto* aviso = static_cast<AtkObject*>(g_object_get_data(w, "tesvilo-aviso"));
     if ( !aviso )
     {
-        aviso = ATK_OBJECT(g_object_new(aviso_get_type(), nullptr));
+        aviso = ATK_OBJECT(g_object_new(tipoAviso(), nullptr));
         atk_object_set_parent(aviso, gtk_widget_get_accessible(GTK_WIDGET(w)));
         g_object_set_data_full(w, "tesvilo-aviso", aviso, g_object_unref);
     }
