@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev librsvg2-bin python3
+RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev librsvg2-bin python3 \
+  wx3.2-i18n
 # debian/control's Build-Depends, the tests' among them (the package build
 # runs them), build-essential, which dpkg-buildpackage asks for too, and the
 # tools that build and check the package
@@ -12,7 +13,8 @@ PACKAGE_PACKAGES = $(RUN_PACKAGES) build-essential debhelper libgtest-dev xvfb f
 # and hardening-check (devscripts) among them
 TEST_PACKAGES = $(PACKAGE_PACKAGES) xauth xdotool xclip imagemagick \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream \
-  autopkgtest devscripts fonts-noto-mono fonts-liberation2
+  autopkgtest devscripts fonts-noto-mono fonts-liberation2 \
+  x11-utils python3-pyatspi at-spi2-core dbus-daemon locales
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \

@@ -5,6 +5,8 @@
 # page and the changelog there.
 include(GNUInstallDirs)
 set(TESVILO_ID org.example.Tesvilo)
+# the icon's name in the icon theme, which the program asks for
+target_compile_definitions(tesvilo_window PRIVATE TESVILO_ID="${TESVILO_ID}")
 set(TESVILO_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/tesvilo)
 # The installed program, started in a folder without a record file, reads the
 # shipped one: where it and its data folder are installed, from the prefix

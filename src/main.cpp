@@ -17,10 +17,14 @@
 #include "registros.h"
 #include "textos.h"
 
+#include <wx/filename.h>
 #include <wx/imagpng.h>
 #include <wx/settings.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -316,8 +320,8 @@ void MiFrame::nombrar()
     for ( const Control& c : controles )
         if ( c.rotulo && std::holds_alternative<wxTextCtrl* MiFrame::*>(c.miembro) )
             ponerNombre(ventana(c.miembro), (this->*c.rotulo)->GetLabel());
-    // the search box has no caption; its button says what it is for
-    ponerNombre(ID_TEXTCTRL2, ID_BUTTON1->GetLabel());
+    // the search box has no caption, and a name of its own: not its button's
+    ponerNombre(ID_TEXTCTRL2, _(L"Población a buscar"));
 }
 
 void MiFrame::abrirFichero()
@@ -370,6 +374,10 @@ void MiFrame::OnQuit(wxCommandEvent& WXUNUSED(event))
 {
     cerrar();
     Close(false);
+    // The toolkit deletes the window when it next idles, which only an event
+    // of the window system starts: a button pressed through the
+    // accessibility interface brings none.
+    wxWakeUpIdle();
 }
 
 void MiFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
@@ -440,8 +448,11 @@ void MiFrame::OnBuscar(wxCommandEvent& WXUNUSED(event))
     wxBusyCursor ocupado;
     ID_TEXTCTRL2->SetValue(mayusculas(ID_TEXTCTRL2->GetValue()));
     cuantos();
-    if ( siguiente() )
+    const bool hallado = siguiente();
+    if ( hallado )
         mostrar();
+    anunciar(this, hallado ? avisoCuenta(encontrados, campo(VARI, Partes, 2), campo(VARI, Partes, 1))
+                           : avisoCuenta(encontrados, nullptr, nullptr));
 }
 
 void MiFrame::OnSiguiente(wxCommandEvent& WXUNUSED(event))
@@ -449,13 +460,34 @@ void MiFrame::OnSiguiente(wxCommandEvent& WXUNUSED(event))
     if ( !fichero )
         return;
     wxBusyCursor ocupado;
-    if ( siguiente() )
+    const bool hallado = siguiente();
+    if ( hallado )
         mostrar();
+    anunciar(this, hallado ? avisoSiguiente(campo(VARI, Partes, 2), campo(VARI, Partes, 1))
+                           : avisoSiguiente(nullptr, nullptr));
 }
 
 // ----------------------------------------------------------------------------
 // the application
 // ----------------------------------------------------------------------------
+
+namespace
+{
+
+// The toolkit's own texts (a box's menu, a message box's button) in the
+// desktop's language, from GTK's catalogs and the toolkit's. The program's
+// own texts are Spanish as written, which no catalog of the toolkit's turns
+// into another; numbers, letters and bytes stay the C locale's.
+void idioma()
+{
+    // a desktop's language that the machine has no locale of stays English
+    (void)std::setlocale(LC_MESSAGES, "");
+    auto* traducciones = new wxTranslations;
+    wxTranslations::Set(traducciones);
+    traducciones->AddStdCatalog();
+}
+
+} // anonymous namespace
 
 bool MiAplicacion::OnInit()
 {
@@ -464,6 +496,11 @@ bool MiAplicacion::OnInit()
     // the PNG decoder alone: the logo is a file of any folder
     wxImage::CleanUpHandlers();
     wxImage::AddHandler(new wxPNGHandler);
+    idioma();
+    // the installed icon theme's, or, run from the build, the sizes it
+    // renders beside the program
+    iconos(TESVILO_ID,
+           wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
     auto* frame = new MiFrame(nullptr, wxID_ANY);
     frame->Show(true);
     return true;

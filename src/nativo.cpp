@@ -2,19 +2,23 @@
 // Name:        nativo.cpp
 // Purpose:     What the toolkit does not reach, done on the GTK widgets
 //              beneath: a box's inner margin, a label's text in two lines,
-//              and what a screen reader reads
+//              what a screen reader reads and hears, and the windows' icon
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
 #include "nativo.h"
 
+#include <wx/bitmap.h>
+#include <wx/dir.h>
 #include <wx/font.h>
 #include <wx/fontutil.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tesvilo
@@ -163,6 +167,90 @@ void ponerNombre(wxWindow* caja, const wxString& nombre)
 {
     atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(caja->GetHandle())),
                         nombre.utf8_str());
+}
+
+namespace
+{
+
+// A message for a screen reader: an accessible object of the notification
+// role, whose name is the message, and which is always shown, as a reader
+// expects of what it reads out. ATK 2.46 has no announcement of its own; a
+// notification shown is what a reader speaks from any program (the desktop's
+// notifications reach it so).
+AtkStateSet* avisoEstados(AtkObject*)
+{
+    AtkStateSet* estados = atk_state_set_new();
+    atk_state_set_add_state(estados, ATK_STATE_VISIBLE);
+    atk_state_set_add_state(estados, ATK_STATE_SHOWING);
+    return estados;
+}
+
+void claseAviso(gpointer clase, gpointer)
+{
+    ATK_OBJECT_CLASS(clase)->ref_state_set = avisoEstados;
+}
+
+void nuevoAviso(GTypeInstance* aviso, gpointer)
+{
+    atk_object_set_role(ATK_OBJECT(aviso), ATK_ROLE_NOTIFICATION);
+}
+
+// The notification's type: an accessible object of that role and those states.
+GType tipoAviso()
+{
+    static const GType tipo = g_type_register_static_simple(
+        ATK_TYPE_OBJECT, "TesviloAviso", sizeof(AtkObjectClass), claseAviso, sizeof(AtkObject),
+        nuevoAviso, static_cast<GTypeFlags>(0));
+    return tipo;
+}
+
+} // anonymous namespace
+
+void anunciar(wxWindow* ventana, const wxString& mensaje)
+{
+    GObject* w = G_OBJECT(ventana->GetHandle());
+    // one notification a window, which lives as long as it
+    auto* aviso = static_cast<AtkObject*>(g_object_get_data(w, "tesvilo-aviso"));
+    if ( !aviso )
+    {
+        aviso = ATK_OBJECT(g_object_new(tipoAviso(), nullptr));
+        atk_object_set_parent(aviso, gtk_widget_get_accessible(GTK_WIDGET(w)));
+        g_object_set_data_full(w, "tesvilo-aviso", aviso, g_object_unref);
+    }
+    atk_object_set_name(aviso, mensaje.utf8_str());
+    // shown anew with each message, as a notification that comes up
+    atk_object_notify_state_change(aviso, ATK_STATE_SHOWING, TRUE);
+}
+
+void iconos(const char* nombre, const wxString& carpeta)
+{
+    if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
+    {
+        gtk_window_set_default_icon_name(nombre);
+        return;
+    }
+    wxArrayString ficheros;
+    if ( wxDir::Exists(carpeta) )
+        wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
+    std::vector<wxBitmap> tamanos;
+    for ( const wxString& f : ficheros )
+    {
+        // the toolkit's own PNG decoder, as for the logo, and no other
+        wxImage imagen;
+        if ( imagen.LoadFile(f, wxBITMAP_TYPE_PNG) )
+            tamanos.emplace_back(imagen);
+    }
+    // smallest first: the window system takes as many as its requests hold
+    std::sort(tamanos.begin(), tamanos.end(), [](const wxBitmap& a, const wxBitmap& b) {
+        return a.GetWidth() < b.GetWidth();
+    });
+    GList* lista = nullptr;
+    for ( const wxBitmap& b : tamanos )
+        lista = g_list_append(lista, b.GetPixbuf());
+    // GTK keeps its own references to the pictures
+    if ( lista )
+        gtk_window_set_default_icon_list(lista);
+    g_list_free(lista);
 }
 
 } // namespace tesvilo

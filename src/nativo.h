@@ -2,7 +2,7 @@
 // Name:        nativo.h
 // Purpose:     What the toolkit does not reach, done on the GTK widgets
 //              beneath: a box's inner margin, a label's text in two lines,
-//              and what a screen reader reads
+//              what a screen reader reads and hears, and the windows' icon
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
@@ -54,6 +54,14 @@ void atar(wxWindow* etiqueta, wxWindow* control);
 
 // Gives a box the name a screen reader reads for it.
 void ponerNombre(wxWindow* caja, const wxString& nombre);
+
+// Tells a screen reader a message about what changed in a window, as a
+// notification of that window that it reads out when it is shown.
+void anunciar(wxWindow* ventana, const wxString& mensaje);
+
+// Gives every window of the program its icon: the icon theme's icon of that
+// name, or, when the theme has none, the PNG pictures of the icon in carpeta.
+void iconos(const char* nombre, const wxString& carpeta);
 
 } // namespace tesvilo
 

@@ -1,7 +1,7 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        textos.cpp
-// Purpose:     Texts: a field's bytes as shown, the coordinate text, and the
-//              search key upper-cased
+// Purpose:     Texts: a field's bytes as shown, the coordinate text, the
+//              search key upper-cased, and what a screen reader is told
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
@@ -54,6 +54,22 @@ wxString mayusculas(const wxString& escrito)
         out += wxUniChar(static_cast<wxUniChar::value_type>(
             g_unichar_toupper(static_cast<gunichar>(c.GetValue()))));
     return out;
+}
+
+wxString avisoCuenta(long cuenta, const char* poblacion, const char* provincia)
+{
+    // the count's digits as the count box shows them
+    wxString aviso = wxString::Format(cuenta == 1 ? L"%ld encontrado" : L"%ld encontrados", cuenta);
+    if ( poblacion )
+        aviso += L": " + avisoSiguiente(poblacion, provincia);
+    return aviso;
+}
+
+wxString avisoSiguiente(const char* poblacion, const char* provincia)
+{
+    if ( !poblacion )
+        return L"No hay más poblaciones";
+    return texto(poblacion) + L", " + texto(provincia);
 }
 
 } // namespace tesvilo

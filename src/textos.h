@@ -1,7 +1,7 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        textos.h
-// Purpose:     Texts: a field's bytes as shown, the coordinate text, and the
-//              search key upper-cased
+// Purpose:     Texts: a field's bytes as shown, the coordinate text, the
+//              search key upper-cased, and what a screen reader is told
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
@@ -23,6 +23,14 @@ wxString coordenadas(const char* lat, const char* lon, const wxString& sep);
 
 // The search key as "Buscar" writes it back: upper case, Spanish letters too.
 wxString mayusculas(const wxString& escrito);
+
+// What a screen reader is told after "Buscar": the count, and the town found
+// with its province ("7 encontrados: MADRID, Madrid"); poblacion null: none.
+wxString avisoCuenta(long cuenta, const char* poblacion, const char* provincia);
+
+// What it is told after "Siguiente": the town found with its province, or
+// (poblacion null) that there are no more.
+wxString avisoSiguiente(const char* poblacion, const char* provincia);
 
 } // namespace tesvilo
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """The built program from outside, on the display in DISPLAY, driven with
-xdotool as a user would: e2e.py PROGRAM DATA_DIR
+xdotool as a user would, or through AT-SPI as a screen reader or switch
+access would: e2e.py PROGRAM DATA_DIR
 
 PROGRAM may be preceded by a wrapper (valgrind ...) through TESVILO_WRAPPER.
+TESVILO_LOCPATH names a folder of the locales C, es_ES, en_US and tr_TR in
+UTF-8, which the tests of the desktop's language start the program in.
 """
 
+import glob
 import os
 import re
 import struct
@@ -17,6 +21,7 @@ import time
 import unittest
 import zlib
 
+import atspi
 import desktop
 from desktop import BUSCAR, COORDINATE_BOX, MENU_BAR, SEARCH_BOX
 
@@ -150,11 +155,72 @@ class Program:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
+def menu_entry():
+    """The keys of the menu entry that the build makes beside the program."""
+    path, = glob.glob(os.path.join(os.path.dirname(PROGRAM), "*.desktop"))
+    with open(path, encoding="utf-8") as f:
+        return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+
+
+def window_icons(window):
+    """The pictures of a window's _NET_WM_ICON: {(width, height): [ARGB]}."""
+    out = subprocess.run(["xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c",
+                          "=$0+", "_NET_WM_ICON"], capture_output=True, text=True, check=True,
+                         timeout=30).stdout
+    _, found, numbers = out.partition("=")
+    values = [int(v) for v in numbers.split(",")] if found else []
+    icons = {}
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        icons[(width, height)] = values[2:2 + width * height]
+        values = values[2 + width * height:]
+    return icons
+
+
+def window_class(window):
+    """A window's WM_CLASS: (instance, class)."""
+    out = subprocess.run(["xprop", "-id", window, "WM_CLASS"], capture_output=True, text=True,
+                         check=True, timeout=30).stdout
+    return tuple(re.findall(r'"([^"]*)"', out))
+
+
+def locale_env(name):
+    """The environment of a desktop in the locale name, one of TESVILO_LOCPATH."""
+    return {"LOCPATH": os.environ["TESVILO_LOCPATH"], "LANG": name, "LC_ALL": "",
+            "LANGUAGE": "", "LC_MESSAGES": ""}
+
+
+# The search box's menu and a message box's texts, in the desktop's language.
+TOOLKIT_TEXTS = {
+    "C.UTF-8": (["Cut", "Copy", "Paste", "Delete", "Select All"], "Information", "OK"),
+    "en_US.UTF-8": (["Cut", "Copy", "Paste", "Delete", "Select All"], "Information", "OK"),
+    "es_ES.UTF-8": (["Cortar", "Copiar", "Pegar", "Eliminar", "Seleccionar todo"], "Información",
+                    "Aceptar"),
+    "tr_TR.UTF-8": (["Kes", "Kopyala", "Yapıştır", "Sil", "Tümünü Seç"], "Bilgi", "Tamam"),
+}
+
+
 class EndToEnd(unittest.TestCase):
     def start(self, **kwargs):
         program = Program(**kwargs)
         self.addCleanup(program.close)
         return program
+
+    def bus(self):
+        """A private accessibility bus, which the programs started after it join."""
+        bus = atspi.Bus()
+        self.addCleanup(bus.close)
+        return bus
+
+    def application(self, bus, program):
+        app = bus.application(program.proc.pid, timeout=20 * SLOW)
+        self.assertIsNotNone(app, "the program is not on the accessibility bus")
+        return app
+
+    def control(self, bus, app, role, name):
+        found = bus.find(app, role, name, timeout=10 * SLOW)
+        self.assertIsNotNone(found, f"no {role} named {name!r}")
+        return found
 
     def main_window(self):
         window = find_window("Tesvilo")
@@ -363,6 +429,173 @@ class EndToEnd(unittest.TestCase):
         _, _, rows = screenshot(window)
         self.assertEqual(rows[4 + MENU_BAR][4], (255, 0, 0), "not the folder's own logo")
         self.quit(program, window)
+
+    def test_window_has_the_menu_entrys_icon_and_class(self):
+        entry = menu_entry()
+        # run from the build: the icon's sizes the build renders beside it
+        rendered = sorted(int(os.path.basename(p).split("x")[0])
+                          for p in glob.glob(os.path.join(os.path.dirname(PROGRAM), "icons",
+                                                          "*.png")))
+        self.assertTrue(rendered, "the build renders no icons")
+        program = self.start()
+        window = self.main_window()
+        icons = window_icons(window)
+        self.assertEqual(sorted(icons), [(size, size) for size in rendered])
+        # the pin's pixels as the build drew them (colours within rounding)
+        drawn = subprocess.run(["convert", os.path.join(os.path.dirname(PROGRAM), "icons",
+                                                        "48x48.png"), "-depth", "8", "rgba:-"],
+                               capture_output=True, check=True, timeout=30).stdout
+        self.assertTrue(any(drawn[3::4]), "an empty picture")
+        for i, argb in enumerate(icons[(48, 48)]):
+            r, g, b, a = drawn[i * 4:i * 4 + 4]
+            self.assertEqual(argb >> 24, a, f"pixel {i}")
+            if a > 64:
+                shown = ((argb >> 16) & 255, (argb >> 8) & 255, argb & 255)
+                self.assertLessEqual(max(abs(x - y) for x, y in zip(shown, (r, g, b))), 4,
+                                     f"pixel {i}")
+        instance, wm_class = window_class(window)
+        self.assertEqual(wm_class, entry["StartupWMClass"])
+        key(window, "alt+F4")
+        self.assertEqual(program.finish()[0], 0)
+
+        # installed: the icon theme's icon of the menu entry's Icon name, a
+        # plain red square here, which only that name leads to
+        share = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
+        self.addCleanup(shutil.rmtree, share, True)
+        apps = os.path.join(share, "icons", "hicolor", "48x48", "apps")
+        os.makedirs(apps)
+        subprocess.run(["convert", "-size", "48x48", "xc:#ff0000",
+                        os.path.join(apps, entry["Icon"] + ".png")], check=True, timeout=30)
+        data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+        program = self.start(env={"XDG_DATA_DIRS": share + ":" + data_dirs})
+        window = self.main_window()
+        icons = window_icons(window)
+        self.assertIn((48, 48), icons)
+        self.assertEqual(set(icons[(48, 48)]), {0xFFFF0000})
+        self.assertEqual(window_class(window)[1], entry["StartupWMClass"])
+        key(window, "alt+F4")
+        self.assertEqual(program.finish()[0], 0)
+
+    def test_screen_reader_is_told_each_search_step(self):
+        bus = self.bus()
+        program = self.start()
+        app = self.application(bus, program)
+        heard = bus.listen("object:state-changed:showing")
+        box = self.control(bus, app, "text", "Población a buscar")
+        buscar = self.control(bus, app, "push button", "Buscar")
+        siguiente = self.control(bus, app, "push button", "Siguiente")
+        count = self.control(bus, app, "text", "Encontrados")
+
+        def told():
+            event = bus.wait_for(heard, lambda e: e[1] == "notification" and e[3] == 1,
+                                 timeout=10 * SLOW)
+            self.assertIsNotNone(event, "no notification came")
+            heard.clear()
+            return event[2]
+
+        def shown():
+            # the town and its province: the last nine labels are the values
+            values = bus.names(app, "label")[-9:]
+            return values[2], values[1]
+
+        box.set_text_contents("alcalá de")
+        bus.press(buscar)
+        message = told()
+        first, province = shown()
+        self.assertTrue(first.startswith("ALCALÁ DE "), first)
+        self.assertEqual(message, f"{count.get_text(0, -1)} encontrados: {first}, {province}")
+        bus.press(siguiente)
+        message = told()
+        town, province = shown()
+        self.assertNotEqual(town, first)
+        self.assertEqual(message, f"{town}, {province}")
+        box.set_text_contents("ZZZZZ")
+        bus.press(siguiente)
+        self.assertEqual(told(), "No hay más poblaciones")
+        bus.press(buscar)
+        self.assertEqual(told(), "0 encontrados")
+        self.assertEqual(shown(), (town, province), "the town shown changed")
+
+    def test_salir_pressed_through_accessibility_ends_at_once(self):
+        bus = self.bus()
+        for role in ("push button", "menu item"):
+            with self.subTest(role=role):
+                program = self.start()
+                app = self.application(bus, program)
+                salir = self.control(bus, app, role, "Salir")
+                # nothing else comes from the window system meanwhile
+                bus.press(salir)
+                status, out = program.finish(timeout=1)
+                self.assertEqual(status, 0, f"still running a second later: {out}")
+
+    def test_toolkit_speaks_the_desktops_language(self):
+        bus = self.bus()
+        for name, (menu, kind, ok) in TOOLKIT_TEXTS.items():
+            with self.subTest(locale=name):
+                program = self.start(with_records=False, env=locale_env(name))
+                app = self.application(bus, program)
+                # the message box: the program's words, the toolkit's
+                # kind of box and button
+                alert = self.control(bus, app, "alert", kind)
+                self.assertEqual(bus.names(alert, "label")[0], "Error abriendo fichero")
+                bus.press(self.control(bus, alert, "push button", ok))
+                window = self.main_window()
+                click(window, SEARCH_BOX)
+                xdo("click", "3")
+                popup = self.control(bus, app, "menu", "")
+                items = bus.names(popup, "menu item")
+                self.assertEqual(items[:len(menu)], menu)
+                xdo("key", "Escape")
+                # the program's own texts as written
+                frame = self.control(bus, app, "frame", "Tesvilo")
+                self.assertEqual(bus.names(frame, "menu"), ["Menu", "Ayuda"])
+                self.assertEqual(bus.names(frame, "push button"),
+                                 ["Salir", "Buscar", "Siguiente"])
+                labels = bus.names(frame, "label")
+                self.assertEqual(labels[2:12], ["Comunidad", "Provincia", "Población",
+                                                "Latitud", "Longitud", "GD (grados decimales)",
+                                                "Altitud", "Habitantes", "Hombres", "Mujeres"])
+                self.assertEqual(labels[-9:], ["-"] * 9)
+                key(window, "alt+F4")
+                self.assertEqual(program.finish()[0], 0)
+
+    def test_search_alike_in_every_desktop_language(self):
+        keys = ["madrid", "villaviciosa", "alcalá", "coruña", "ıi", ""]
+        seen = {}
+        bus = self.bus()
+        for name in ["C", "C.UTF-8", "es_ES.UTF-8", "en_US.UTF-8", "tr_TR.UTF-8"]:
+            with self.subTest(locale=name):
+                program = self.start(env=locale_env(name))
+                app = self.application(bus, program)
+                box = self.control(bus, app, "text", "Población a buscar")
+                buscar = self.control(bus, app, "push button", "Buscar")
+                count = self.control(bus, app, "text", "Encontrados")
+                coords = self.control(bus, app, "text", "GD (grados decimales)")
+                heard = bus.listen("object:state-changed:showing")
+                results = []
+                for typed in keys:
+                    box.set_text_contents(typed)
+                    bus.press(buscar)
+                    event = bus.wait_for(heard, lambda e: e[1] == "notification",
+                                         timeout=10 * SLOW)
+                    self.assertIsNotNone(event, typed)
+                    heard.clear()
+                    labels = bus.names(app, "label")
+                    results.append((box.get_text(0, -1), count.get_text(0, -1),
+                                    labels[-9:], coords.get_text(0, -1), event[2]))
+                seen[name] = results
+                program.close()
+        today = seen["C"]
+        # what the C locale finds, as the program always has
+        self.assertEqual([r[0] for r in today],
+                         ["MADRID", "VILLAVICIOSA", "ALCALÁ", "CORUÑA", "II", ""])
+        for box, count, values, coords, told in today:
+            self.assertRegex(count, r"^[0-9]+$")
+            self.assertRegex(coords, r"^-?[0-9]+\.[0-9]+,-?[0-9]+\.[0-9]+$")
+        self.assertEqual(today[0][2][2], "MADRID")
+        for name, results in seen.items():
+            with self.subTest(locale=name):
+                self.assertEqual(results, today)
 
 
 if __name__ == "__main__":

@@ -371,10 +371,11 @@ TEST_F(Shown, EachBoxAndValueIsLabelledByItsOwnCaption)
         EXPECT_EQ(of[0], gtk_widget_get_accessible(widget(w.frame(), name)));
     }
     // the boxes carry their caption's text as their name, and the search box
-    // the button's
+    // a name of its own, not its button's
     EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL1")), "GD (grados decimales)");
     EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL3")), "Encontrados");
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL2")), "Buscar");
+    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL2")), "Población a buscar");
+    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_BUTTON1")), "Buscar");
     // a value label still reads as the value it shows
     w.type("madrid");
     w.buscar();
@@ -406,6 +407,91 @@ TEST_F(Shown, NoCaptionLabelsAControlOfAnother)
         }
     }
     EXPECT_EQ(captionOf.size(), std::size(kNamedBy));
+}
+
+// The notifications shown, as the accessibility bridge hears of them: what a
+// screen reader is told.
+class Heard
+{
+public:
+    Heard() : m_hook(atk_add_global_event_listener(keep, "Atk:AtkObject:state-change"))
+    {
+        heard().clear();
+    }
+    ~Heard() { atk_remove_global_event_listener(m_hook); }
+    bool listening() const { return m_hook != 0; }
+
+    // The messages told since the last call, and the windows they came from.
+    std::vector<std::pair<std::string, AtkObject*>> take()
+    {
+        std::vector<std::pair<std::string, AtkObject*>> out;
+        out.swap(heard());
+        return out;
+    }
+
+private:
+    static std::vector<std::pair<std::string, AtkObject*>>& heard()
+    {
+        static std::vector<std::pair<std::string, AtkObject*>> all;
+        return all;
+    }
+
+    static gboolean keep(GSignalInvocationHint*, guint, const GValue* values, gpointer)
+    {
+        AtkObject* o = ATK_OBJECT(g_value_get_object(&values[0]));
+        const std::string state = g_value_get_string(&values[1]);
+        if ( atk_object_get_role(o) == ATK_ROLE_NOTIFICATION && state == "showing"
+             && g_value_get_boolean(&values[2]) )
+        {
+            const char* name = atk_object_get_name(o);
+            heard().emplace_back(name ? name : "", atk_object_get_parent(o));
+        }
+        return TRUE;
+    }
+
+    guint m_hook;
+};
+
+TEST(ScreenReader, IsToldWhatEachSearchStepShows)
+{
+    SearchWindow w("Comunidad de Madrid:Madrid:MADRID:40,4:-3,7:657:1:1:1\n"
+                   "Comunidad de Madrid:Madrid:ALCALÁ DE HENARES:40,5:-3,4:588:1:1:1\n"
+                   "Andalucía:Jaén:ALCALÁ LA REAL:37,5:-3,9:918:1:1:1\n");
+    w.frame()->Show();
+    settle();
+    Heard heard;
+    ASSERT_TRUE(heard.listening());
+    struct Step
+    {
+        const wchar_t* typed;  // null: Siguiente
+        const char* told;
+    } const steps[] = {
+        { L"alcalá", "2 encontrados: ALCALÁ DE HENARES, Madrid" },
+        { nullptr, "ALCALÁ LA REAL, Jaén" },
+        { nullptr, "No hay más poblaciones" },
+        { nullptr, "No hay más poblaciones" },
+        { L"madrid", "1 encontrado: MADRID, Madrid" },
+        { L"zz", "0 encontrados" },
+        { L"", "3 encontrados: MADRID, Madrid" },
+    };
+    AtkObject* window = gtk_widget_get_accessible(GTK_WIDGET(w.frame()->GetHandle()));
+    for ( const Step& step : steps )
+    {
+        SCOPED_TRACE(step.told);
+        if ( step.typed )
+        {
+            w.type(step.typed);
+            w.buscar();
+        }
+        else
+        {
+            w.siguiente();
+        }
+        const auto told = heard.take();
+        ASSERT_EQ(told.size(), 1u) << "one message a step";
+        EXPECT_EQ(told[0].first, step.told);
+        EXPECT_EQ(told[0].second, window) << "told as the window's";
+    }
 }
 
 } // anonymous namespace

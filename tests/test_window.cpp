@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/statbmp.h>
 #include <wx/tokenzr.h>
+#include <wx/translation.h>
 
 #include <atomic>
 #include <chrono>
@@ -457,6 +458,65 @@ TEST_P(Logos, WindowOpensSearchesAndIsToldWhyNoLogoIsShown)
 
 INSTANTIATE_TEST_SUITE_P(Files, Logos, ::testing::ValuesIn(kLogos),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The toolkit's catalogs translate its own texts through the lookup that the
+// program's texts pass too: none of them turns one of the program's into
+// another, in any language they are installed for.
+TEST(Translations, LeaveTheProgramsTextsAsWritten)
+{
+    const wxArrayString languages = wxTranslations().GetAvailableTranslations("wxstd-3.2");
+    ASSERT_NE(languages.Index("es"), wxNOT_FOUND) << "the toolkit's catalogs are not installed";
+    for ( const wxString& language : languages )
+    {
+        SCOPED_TRACE(utf8(language));
+        auto* translations = new wxTranslations;
+        translations->SetLanguage(language);
+        wxTranslations::Set(translations);
+        ASSERT_TRUE(translations->AddStdCatalog());
+        if ( language == "es" )
+        {
+            EXPECT_EQ(_("OK"), L"Aceptar") << "the catalog is in use";
+        }
+
+        SearchWindow w(kRecords);
+        EXPECT_EQ(w.frame()->GetTitle(), "Tesvilo");
+        auto row = std::begin(kControls);
+        for ( wxWindow* child : w.frame()->GetChildren() )
+        {
+            SCOPED_TRACE(row->name);
+            if ( row->text )
+            {
+                EXPECT_EQ(textOf(child), row->text);
+            }
+            ++row;
+        }
+        EXPECT_EQ(control<wxStaticText>(w.frame(), "ID_STATICTEXT2")->GetLabel(),
+                  L"https://tesvilo.example.org/");
+        wxMenuBar* bar = w.frame()->GetMenuBar();
+        EXPECT_EQ(bar->GetMenuLabel(0), "&Menu");
+        EXPECT_EQ(bar->GetMenuLabel(1), "Ayuda");
+        wxMenuItem* salir = bar->GetMenu(0)->FindItemByPosition(0);
+        EXPECT_EQ(salir->GetItemLabel(), "Salir\tAlt-F4");
+        EXPECT_EQ(salir->GetHelp(), "Quit the application");
+        wxMenuItem* acerca = bar->GetMenu(1)->FindItemByPosition(0);
+        EXPECT_EQ(acerca->GetItemLabel(), "Acerca\tF1");
+        EXPECT_EQ(acerca->GetHelp(), "Show info about this application");
+        w.buscar();
+        EXPECT_EQ(w.coords(), "40.4168,-3.7038");
+
+        ScratchDir empty;
+        SeenMessage seen;
+        MiFrame* frame = nullptr;
+        {
+            const wxLogNull quiet;  // nor a logo there
+            wxTEST_DIALOG(frame = buildFrame(), ExpectMessage(&seen));
+        }
+        EXPECT_EQ(seen.caption, "TALMIR ..Tesvilo");
+        EXPECT_EQ(seen.message, "Error abriendo fichero");
+        destroyFrame(frame);
+    }
+    wxTranslations::Set(nullptr);
+}
 
 TEST(Application, OnInitShowsTheMainWindow)
 {
