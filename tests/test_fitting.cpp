@@ -22,7 +22,9 @@ namespace
 // A record whose field k holds value, the others short.
 std::string recordWith(int k, const std::wstring& value)
 {
-    std::vector<std::wstring> fields = { L"C", L"P", L"T", L"40,1", L"-3,1", L"1", L"2", L"3", L"4" };
+    std::vector<std::wstring> fields = {
+        L"C", L"P", L"T", L"40,1", L"-3,1", L"1", L"2", L"3", L"4"
+    };
     fields[k] = value;
     std::wstring line;
     for ( const std::wstring& f : fields )
@@ -67,7 +69,8 @@ std::vector<Glyph> glyphs(wxStaticText* label)
         PangoRectangle ink{};
         pango_layout_iter_get_cluster_extents(it, &ink, nullptr);
         if ( ink.width > 0 && ink.height > 0 )
-            out.push_back({ line, at.x + PANGO_PIXELS_FLOOR(ink.x), at.y + PANGO_PIXELS_FLOOR(ink.y),
+            out.push_back({ line, at.x + PANGO_PIXELS_FLOOR(ink.x),
+                            at.y + PANGO_PIXELS_FLOOR(ink.y),
                             at.x + PANGO_PIXELS_CEIL(ink.x + ink.width),
                             at.y + PANGO_PIXELS_CEIL(ink.y + ink.height) });
     } while ( pango_layout_iter_next_cluster(it) );
@@ -156,7 +159,8 @@ TEST_P(TwoLines, KeepAPixelApartAndWithinTheirRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, TwoLines,
-                         ::testing::Combine(::testing::ValuesIn(kTwoLines), ::testing::Values(10, 14)),
+                         ::testing::Combine(::testing::ValuesIn(kTwoLines),
+                                            ::testing::Values(10, 14)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_Sans"
                                     + std::to_string(std::get<1>(info.param));
@@ -280,8 +284,8 @@ TEST_P(Coordinates, AreWholeAndClearOfLongitud)
     ASSERT_EQ(utf8(box->GetValue()), c.shown);
     const DrawnText d = *drawnText(box);
     EXPECT_TRUE(d.inside.Contains(d.logical))
-        << "cut: drawn at " << d.logical.x << ".." << d.logical.GetRight() << " in "
-        << d.inside.x << ".." << d.inside.GetRight();
+        << "cut: drawn at " << d.logical.x << ".." << d.logical.GetRight() << " in " << d.inside.x
+        << ".." << d.inside.GetRight();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, Coordinates,
@@ -359,11 +363,11 @@ TEST_P(CountInBorders, KeepsItsDigitsOffTheBorder)
 
 INSTANTIATE_TEST_SUITE_P(Themes, CountInBorders,
                          ::testing::Combine(::testing::Values(0, 3),
-                                            ::testing::Values(7089, 12345, 99999, 654321,
-                                                              1000000, 87177177)),
+                                            ::testing::Values(7089, 12345, 99999, 654321, 1000000,
+                                                              87177177)),
                          [](const auto& info) {
                              return "Border" + std::to_string(std::get<0>(info.param)) + "_"
                                     + std::to_string(std::get<1>(info.param));
                          });
 
-} // anonymous namespace
+}  // anonymous namespace
