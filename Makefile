@@ -14,11 +14,11 @@ PACKAGE_PACKAGES = $(RUN_PACKAGES) build-essential debhelper libgtest-dev xvfb f
 TEST_PACKAGES = $(PACKAGE_PACKAGES) xauth xdotool xclip imagemagick \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream \
   autopkgtest devscripts fonts-noto-mono fonts-liberation2 \
-  x11-utils python3-pyatspi at-spi2-core dbus-daemon locales
+  x11-utils python3-pyatspi at-spi2-core dbus-daemon locales clang-format shellcheck pyflakes3
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
-.PHONY: run test build deps-run deps-test lint test-sanitize fuzz valgrind package \
-  package-check data images bench check check-long
+.PHONY: run test build deps-run deps-test lint lint-code lint-scripts lint-format format \
+  test-sanitize fuzz valgrind package package-check data images bench check check-long
 
 # Says at once when there is no display, before installing or building
 # anything; builds the program alone, not the tests.
@@ -52,7 +52,8 @@ check: deps-test build
 check-long: deps-test build
 	tools/with-xvfb $(CTEST) --test-dir $(BUILD) -L long
 
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DTESVILO_WERROR=ON
 # Configured once; the build itself configures again when a CMake file changes.
 build:
 	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE)
@@ -64,15 +65,38 @@ deps-run:
 deps-test:
 	@tools/install-deps $(TEST_PACKAGES)
 
+# The C++ that .clang-format styles, the shell scripts and the Python.
+FORMATTED = $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h)
+SCRIPTS = tools/buildflags tools/install-deps tools/make_data.sh tools/with-xvfb .ci/run \
+  $(wildcard tools/make_package.sh)
+PYTHON = $(wildcard tests/*.py tools/*.py)
+
+# Rewrites src/ and tests/ in the code's style.
+format:
+	clang-format -i $(FORMATTED)
+
+# The checks that read the code without running it, each a step of its own:
+# clang-tidy and cppcheck on src/, shellcheck and pyflakes on the scripts,
+# and the format, last.
+lint: lint-code lint-scripts lint-format
+
 # clang-tidy with the checks of .clang-tidy, a file a core, and cppcheck, on
 # src/. clang-tidy reads the compile commands of a configuration of its own,
 # without the compiler's precompiled headers, which clang cannot read.
-lint:
+lint-code:
 	cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
 	  > /dev/null
 	printf '%s\n' src/*.cpp | xargs -P $(JOBS) -n 1 clang-tidy -p build-lint --quiet
 	cppcheck --enable=warning,performance,portability,style --library=wxwidgets --std=c++17 \
 	  --inline-suppr --error-exitcode=1 --quiet -I src src/
+
+lint-scripts:
+	shellcheck $(SCRIPTS)
+	pyflakes3 $(PYTHON)
+
+# Whether the code is in its style: what `make format` would change fails.
+lint-format:
+	clang-format --dry-run -Werror $(FORMATTED)
 
 # The whole suite, end-to-end tests included, built with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, optimised a little (-O1) so
@@ -82,7 +106,8 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_ret
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 test-sanitize:
-	CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESVILO_SANITIZE=ON
+	CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESVILO_SANITIZE=ON \
+	  -DTESVILO_WERROR=ON
 	cmake --build build-asan -j $(JOBS)
 	$(SAN_ENV) tools/with-xvfb $(CTEST) --test-dir build-asan -LE variant
 

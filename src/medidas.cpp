@@ -128,20 +128,28 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
         }
     }
 
-    // Two lines of the smallest size, brought closer than the font's own
-    // spacing where the row is short, down to four fifths of it, as long as
-    // no glyph's ink reaches into one of the other line and the ink of both
-    // stays within the row: lowered, if an accent rises above the label's top.
+    // Two lines of the smallest size, their ink within the row, a pixel row
+    // of background between one line's glyphs and those of the other where
+    // they meet, and lowered if an accent rises above the label's top. Their
+    // spacing: the one at which the two lines' boxes fill the row (or the
+    // font's own, if less), else the nearest below it down to four fifths of
+    // the font's own, else the nearest above it up to the font's own.
     const int renglon = una.alto / std::max(una.lineas, 1);
-    int interlinea = std::min(renglon, hueco.alto / 2);
-    const auto caben = [&](int ancho) {
+    const int mitad = std::min(renglon, hueco.alto / 2);
+    std::vector<int> pasos;
+    for ( int p = mitad; p * 5 >= renglon * 4; --p )
+        pasos.push_back(p);
+    for ( int p = mitad + 1; p <= renglon; ++p )
+        pasos.push_back(p);
+    const auto caben = [&](int ancho, int interlinea) {
         const Trazado t = trazar(etiqueta, valor, fuente, ancho, interlinea);
         return t.lineas <= 2 && !t.juntas && t.abajo - std::min(t.arriba, 0) <= hueco.alto;
     };
-    while ( !caben(hueco.ancho) && (interlinea - 1) * 5 >= renglon * 4 )
-        --interlinea;
-    if ( caben(hueco.ancho) )
+    const auto cabe = std::find_if(pasos.begin(), pasos.end(),
+                                   [&](int interlinea) { return caben(hueco.ancho, interlinea); });
+    if ( cabe != pasos.end() )
     {
+        const int interlinea = *cabe;
         // the narrowest width that still holds it, so that the two lines are
         // about as long
         int corto = 0;  // too narrow
@@ -149,7 +157,7 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
         while ( largo - corto > 1 )
         {
             const int medio = (corto + largo) / 2;
-            if ( caben(medio) )
+            if ( caben(medio, interlinea) )
                 largo = medio;
             else
                 corto = medio;

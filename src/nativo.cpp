@@ -59,8 +59,9 @@ PangoAttrList* espaciado(int interlinea)
     return lista;
 }
 
-// Whether a glyph's ink reaches into that of one on the next line: a tail
-// over an accent.
+// Whether a glyph's ink comes within a pixel of that of one on the next line,
+// where the two stand over each other or side by side: a tail over an
+// accent. A pixel row of background between them keeps them apart to the eye.
 bool juntas(PangoLayout* composicion)
 {
     std::vector<std::vector<PangoRectangle>> lineas;
@@ -80,9 +81,11 @@ bool juntas(PangoLayout* composicion)
             lineas.back().push_back(suya);
     } while ( pango_layout_iter_next_cluster(cursor) );
     pango_layout_iter_free(cursor);
+    // a above b; both drawn in whole pixel rows, whose ink covers every row
+    // it reaches into
     const auto tocan = [](const PangoRectangle& a, const PangoRectangle& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height
-               && b.y < a.y + a.height;
+        return a.x - PANGO_SCALE < b.x + b.width && b.x - PANGO_SCALE < a.x + a.width
+               && PANGO_PIXELS_FLOOR(b.y) - PANGO_PIXELS_CEIL(a.y + a.height) < 1;
     };
     for ( size_t i = 1; i < lineas.size(); ++i )
         for ( const PangoRectangle& a : lineas[i - 1] )

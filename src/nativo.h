@@ -27,8 +27,8 @@ int anchoTexto(wxTextCtrl* caja);
 
 // A text as GTK lays it out in a window's font settings: the size a label
 // takes for it, in pixels, its number of lines, where its ink reaches from
-// the top of that size, and whether the ink of one line reaches into that of
-// the next.
+// the top of that size, and whether the ink of one line comes within a pixel
+// of that of the next, where their glyphs meet.
 struct Trazado
 {
     int ancho, alto, lineas;

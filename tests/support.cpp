@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,54 @@ std::string utf8(const wxString& s)
     return s.utf8_string();
 }
 
+Desktop::Desktop(int points, double scale)
+{
+    GtkSettings* settings = gtk_settings_get_default();
+    gchar* font = nullptr;
+    g_object_get(settings, "gtk-font-name", &font, "gtk-xft-dpi", &m_dpi, nullptr);
+    m_font = font;
+    g_free(font);
+    PangoFontDescription* d = pango_font_description_from_string(m_font.c_str());
+    pango_font_description_set_size(d, points * PANGO_SCALE);
+    gchar* larger = pango_font_description_to_string(d);
+    // GTK's own 96 dpi when the desktop sets none
+    const int dpi = m_dpi > 0 ? m_dpi : 96 * 1024;
+    g_object_set(settings, "gtk-font-name", larger, "gtk-xft-dpi", int(std::lround(dpi * scale)),
+                 nullptr);
+    g_free(larger);
+    pango_font_description_free(d);
+}
+
+Desktop::~Desktop()
+{
+    g_object_set(gtk_settings_get_default(), "gtk-font-name", m_font.c_str(), "gtk-xft-dpi",
+                 m_dpi, nullptr);
+}
+
+wxImage screenshot(wxWindow* frame)
+{
+    // drawn afresh into an image of its own, as GTK draws it on the screen:
+    // the screen itself shows whatever window of another test is on top
+    const wxSize size = frame->GetClientSize();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+    cairo_t* cr = cairo_create(surface);
+    gtk_widget_draw(frame->m_wxwindow, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    wxImage image(size.x, size.y);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    for ( int y = 0; y < size.y; ++y )
+        for ( int x = 0; x < size.x; ++x )
+        {
+            uint32_t p = 0;
+            std::memcpy(&p, pixels + y * stride + x * 4, 4);
+            image.SetRGB(x, y, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+        }
+    cairo_surface_destroy(surface);
+    return image;
+}
+
 SearchWindow::SearchWindow(const std::string& records)
 {
     m_dir.write("tesvilo0.txt", records);
@@ -196,7 +245,8 @@ DrawnText laidOut(PangoLayout* layout, int x, int y, const wxRect& inside)
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     return { pango_layout_get_text(layout), pixels(logical, x, y), pixels(ink, x, y), inside,
-             pango_layout_get_line_count(layout), pango_layout_is_ellipsized(layout) != 0 };
+             wxPoint(x, y), pango_layout_get_line_count(layout),
+             pango_layout_is_ellipsized(layout) != 0 };
 }
 
 } // anonymous namespace

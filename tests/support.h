@@ -149,6 +149,7 @@ struct DrawnText
     wxRect logical;  // the text's box, as the font lays it out
     wxRect ink;      // the pixels it covers
     wxRect inside;   // the control's room for it: a box's inside its border
+    wxPoint origin;  // where the layout's own (0, 0) stands
     int lines = 0;
     bool ellipsized = false;
 };
@@ -159,6 +160,25 @@ std::optional<DrawnText> drawnText(wxWindow* control);
 
 // The window's controls that draw a text, with what they draw.
 std::vector<std::pair<wxWindow*, DrawnText>> drawnTexts(wxWindow* frame);
+
+// The desktop's font size and text scaling, set while it lives, through
+// GTK's own settings as a desktop sets them; the font's family stays the
+// desktop's.
+class Desktop
+{
+public:
+    Desktop(int points, double scale);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+private:
+    std::string m_font;
+    int m_dpi = 0;
+};
+
+// The frame's client area, drawn as GTK draws it on the screen.
+wxImage screenshot(wxWindow* frame);
 
 // A window on a record file, with the usual steps of a session.
 class SearchWindow

@@ -35,41 +35,6 @@ std::string accessibleName(wxWindow* w)
     return name ? name : "";
 }
 
-// The desktop's font size and text scaling, set while it lives; the font's
-// family stays the desktop's.
-class Desktop
-{
-public:
-    Desktop(int points, double scale)
-    {
-        GtkSettings* settings = gtk_settings_get_default();
-        gchar* font = nullptr;
-        g_object_get(settings, "gtk-font-name", &font, "gtk-xft-dpi", &m_dpi, nullptr);
-        m_font = font;
-        g_free(font);
-        PangoFontDescription* d = pango_font_description_from_string(m_font.c_str());
-        pango_font_description_set_size(d, points * PANGO_SCALE);
-        gchar* larger = pango_font_description_to_string(d);
-        // GTK's own 96 dpi when the desktop sets none
-        const int dpi = m_dpi > 0 ? m_dpi : 96 * 1024;
-        g_object_set(settings, "gtk-font-name", larger, "gtk-xft-dpi",
-                     int(std::lround(dpi * scale)), nullptr);
-        g_free(larger);
-        pango_font_description_free(d);
-    }
-    ~Desktop()
-    {
-        g_object_set(gtk_settings_get_default(), "gtk-font-name", m_font.c_str(), "gtk-xft-dpi",
-                     m_dpi, nullptr);
-    }
-    Desktop(const Desktop&) = delete;
-    Desktop& operator=(const Desktop&) = delete;
-
-private:
-    std::string m_font;
-    int m_dpi = 0;
-};
-
 // What a text covers of the window, for the texts drawn beside it: a
 // label's text box, or a box's or a button's whole face.
 std::optional<wxRect> covers(wxWindow* w)
@@ -161,19 +126,32 @@ TEST_P(DesktopText, EveryTextIsWholeAndClearOfTheOthers)
     {
         EXPECT_GT(fixed.x, 350) << "the window did not grow with the text";
     }
-    // every position and size grown by the one factor of the frame's width
+    // every position and size grown by the one factor of the frame's width,
+    // and rounded to the nearest pixel: the factors that round each length
+    // as it is have one in common
     const double factor = fixed.x / 350.0;
     EXPECT_NEAR(fixed.y, 434 * factor, 1);
+    double lowest = 0, highest = 1e9;
+    const auto grown = [&](int length, int shown) {
+        lowest = std::max(lowest, (shown - 0.5) / length);
+        highest = std::min(highest, (shown + 0.5) / length);
+    };
+    grown(350, fixed.x);
+    grown(434, fixed.y);
     for ( const ControlRow& row : kControls )
     {
         SCOPED_TRACE(row.name);
         wxWindow* ctl = control<wxWindow>(frame, row.name);
         EXPECT_NEAR(ctl->GetPosition().x, row.x * factor, 1);
         EXPECT_NEAR(ctl->GetPosition().y, row.y * factor, 1);
+        grown(row.x, ctl->GetPosition().x);
+        grown(row.y, ctl->GetPosition().y);
         if ( row.w > 0 && !dynamic_cast<wxStaticText*>(ctl) )
         {
             EXPECT_NEAR(ctl->GetSize().x, row.w * factor, 1);
             EXPECT_NEAR(ctl->GetSize().y, row.h * factor, 1);
+            grown(row.w, ctl->GetSize().x);
+            grown(row.h, ctl->GetSize().y);
         }
         // the faces of the layout's own sizes grow with the desktop's font
         if ( row.points )
@@ -182,6 +160,8 @@ TEST_P(DesktopText, EveryTextIsWholeAndClearOfTheOthers)
                         row.points * std::max(10, c.points) / 10.0, 0.01);
         }
     }
+
+    EXPECT_LE(lowest, highest) << "no one factor gives every length, rounded";
 
     {
         SCOPED_TRACE("before a search");
@@ -193,6 +173,15 @@ TEST_P(DesktopText, EveryTextIsWholeAndClearOfTheOthers)
     {
         SCOPED_TRACE("the widest values");
         expectReadable(frame);
+        // no value smaller than the window's smallest texts, which grow with
+        // the desktop's font as the others do
+        for ( int k = 0; k < 9; ++k )
+        {
+            const char* name = valueName(k);
+            EXPECT_GE(control<wxWindow>(frame, name)->GetFont().GetFractionalPointSize(),
+                      8 * std::max(10, c.points) / 10.0 - 0.01)
+                << name;
+        }
     }
     w.type(L"valmadrid");
     w.buscar();
@@ -233,6 +222,9 @@ const NameCase kNames[] = {
     { "LongTown", L"GARGANTILLA DEL LOZOYA Y PINILLA DE BUITRAGO", false },
     { "LongTownAccents", L"SANTA MARÍA DE GUÍA DE GRAN CANARIA", false },
     { "LongTownNoSpace", L"LIZOAIN-ARRIASGOITI/LIZOAINIBAR-ARRIASGOITI", false },
+    // shipped towns exactly as wide as the row at a size
+    { "ExactlyAsWide", L"LAS CABEZAS DE SAN JUAN", false },
+    { "ExactlyAsWideToo", L"VILLAMANRIQUE DE LA CONDESA", false },
     // made up: no place to break a line, an ampersand, and far too long
     { "NoBreak", std::wstring(36, L'M'), false },
     { "Ampersand", L"PRUEBAS & ENSAYOS DE LA VILLA DEL VALLE DE ARRIBA", false },
