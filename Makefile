@@ -67,9 +67,8 @@ deps-test:
 
 # The C++ that .clang-format styles, the shell scripts and the Python.
 FORMATTED = $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h)
-SCRIPTS = tools/buildflags tools/install-deps tools/make_data.sh tools/with-xvfb .ci/run \
-  $(wildcard tools/make_package.sh)
-PYTHON = $(wildcard tests/*.py tools/*.py)
+SCRIPTS = tools/install-deps tools/make_data.sh tools/with-xvfb .ci/run debian/tests/menu-entry-search
+PYTHON = $(wildcard tests/*.py tools/*.py debian/tests/*.py)
 
 # Rewrites src/ and tests/ in the code's style.
 format:
