@@ -383,26 +383,45 @@ void MiFrame::tomarClave()
     std::strncpy(mypoblacion, utf8.c_str(), sizeof mypoblacion - 1);
 }
 
-void MiFrame::cuantos()
+bool MiFrame::cuantos()
 {
     // rewind() also forgets a read error, so each search starts afresh
     std::rewind(fichero);
     tomarClave();
     encontrados = 0;
-    const int64_t n = contar(fichero, mypoblacion);
-    encontrados = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
-    mostrarCuenta();
+    const lector::Cuenta cuenta = lector::contar(fichero, mypoblacion);
     std::rewind(fichero);
+    if ( cuenta.error )
+    {
+        // the records read before the error are no count of the file's
+        ID_TEXTCTRL3->SetValue(L"-");
+        ajustarCuenta();
+        const wxBusyCursorSuspender ahora;
+        wxMessageBox(_(L"Error leyendo fichero"), _(L"TALMIR ..Tesvilo"), wxOK | wxCENTRE, this);
+        return false;
+    }
+    encontrados = static_cast<int32_t>(
+        std::min<int64_t>(cuenta.registros, std::numeric_limits<int32_t>::max()));
+    mostrarCuenta();
+    return true;
 }
 
 bool MiFrame::siguiente()
 {
     tomarClave();
-    std::string trozo;
-    if ( !avanzar(fichero, mypoblacion, &trozo) )
+    const lector::Paso paso = lector::avanzar(fichero, mypoblacion);
+    if ( paso.parada == lector::Parada::error )
+    {
+        // the count box shows no count while the file cannot be read whole
+        ID_TEXTCTRL3->SetValue(L"-");
+        ajustarCuenta();
+        const wxBusyCursorSuspender ahora;
+        wxMessageBox(_(L"Error leyendo fichero"), _(L"TALMIR ..Tesvilo"), wxOK | wxCENTRE, this);
+    }
+    if ( paso.parada != lector::Parada::registro )
         return false;
     // a piece is at most TROZO bytes: it fits with its NUL
-    std::memcpy(VARI, trozo.c_str(), trozo.size() + 1);
+    std::memcpy(VARI, paso.pieza.c_str(), paso.pieza.size() + 1);
     partir(VARI, Partes);
     return true;
 }
@@ -429,8 +448,8 @@ void MiFrame::OnBuscar(wxCommandEvent& WXUNUSED(event))
         return;
     wxBusyCursor ocupado;
     ID_TEXTCTRL2->SetValue(mayusculas(ID_TEXTCTRL2->GetValue()));
-    cuantos();
-    if ( siguiente() )
+    // after a read error the shown record stays as it was
+    if ( cuantos() && siguiente() )
         mostrar();
 }
 

@@ -58,7 +58,9 @@ public:
     void OnBuscar(wxCommandEvent& event);
     void OnSiguiente(wxCommandEvent& event);
 
-    void cuantos();
+    // Both tell the user of a read error, and then show no count; cuantos()
+    // returns whether it read the whole file.
+    bool cuantos();
     bool siguiente();
     void mostrar();
     // Shows encontrados in the count box, in a size in which it fits.
