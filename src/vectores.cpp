@@ -151,11 +151,12 @@ HWY_INLINE Marcas marcarResto(const uint8_t* p, size_t n)
 
 } // anonymous namespace
 
-// The first, the last and the one before the last byte of the key filter
-// every place where it may start, a vector at a time: names that begin alike
-// (SAN, SANTA, PUEBLO 1, PUEBLO 2) mostly differ near their end. Where these
-// pass, the second byte passes it again, and only what passes that is
-// compared.
+// The first and the last byte of the key filter every place where it may
+// start, a vector at a time; where they pass, the second byte and the one
+// before the last pass it again, and only what passes those is compared.
+// Where the filter lets through many places that then fail (towns that all
+// begin and end alike: PUEBLO 1 ... PUEBLO 999999), the one before the last
+// byte joins it: names that begin alike mostly differ near their end.
 size_t buscar(const char* p, size_t n, std::string_view clave)
 {
     const size_t k = clave.size();
@@ -174,16 +175,19 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
     const Tramo d;
     const size_t lanes = hn::Lanes(d);
     const auto vPrimero = hn::Set(d, c[0]);
-    const auto vPenultimo = hn::Set(d, c[penultimo]);
     const auto vUltimo = hn::Set(d, c[k - 1]);
     const auto vSegundo = hn::Set(d, c[segundo]);
-    const auto filtro = [&](size_t en) {
-        return hn::And(hn::And(hn::Eq(hn::LoadU(d, b + en), vPrimero),
-                               hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo)),
+    const auto vPenultimo = hn::Set(d, c[penultimo]);
+    const auto dos = [&](size_t en) {
+        return hn::And(hn::Eq(hn::LoadU(d, b + en), vPrimero),
                        hn::Eq(hn::LoadU(d, b + en + k - 1), vUltimo));
     };
+    const auto tres = [&](size_t en) {
+        return hn::And(dos(en), hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo));
+    };
     const auto probar = [&](size_t en, auto m) -> size_t {
-        m = hn::And(m, hn::Eq(hn::LoadU(d, b + en + segundo), vSegundo));
+        m = hn::And(m, hn::And(hn::Eq(hn::LoadU(d, b + en + segundo), vSegundo),
+                               hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo)));
         for ( uint64_t w = bits(d, m); w; w &= w - 1 )
         {
             const size_t j = en + primero(w);
@@ -192,12 +196,32 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
         }
         return n;
     };
-    size_t i = 0;
     // two vectors a round: most rounds find nothing in either
-    for ( ; i + 2 * lanes <= candidatos; i += 2 * lanes )
+    const size_t ronda = 2 * lanes;
+    size_t i = 0;
+    size_t fallidas = 0; // rounds that the filter let through in vain
+    for ( ; i + ronda <= candidatos; i += ronda )
     {
-        const auto m0 = filtro(i);
-        const auto m1 = filtro(i + lanes);
+        const auto m0 = dos(i);
+        const auto m1 = dos(i + lanes);
+        if ( hn::AllFalse(d, hn::Or(m0, m1)) )
+            continue;
+        size_t j = probar(i, m0);
+        if ( j == n )
+            j = probar(i + lanes, m1);
+        if ( j != n )
+            return j;
+        // more than one in 32 rounds
+        if ( ++fallidas * 32 > i / ronda + 64 )
+        {
+            i += ronda;
+            break;
+        }
+    }
+    for ( ; i + ronda <= candidatos; i += ronda )
+    {
+        const auto m0 = tres(i);
+        const auto m1 = tres(i + lanes);
         if ( hn::AllFalse(d, hn::Or(m0, m1)) )
             continue;
         size_t j = probar(i, m0);
@@ -208,7 +232,7 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
     }
     for ( ; i + lanes <= candidatos; i += lanes )
     {
-        const size_t j = probar(i, filtro(i));
+        const size_t j = probar(i, dos(i));
         if ( j != n )
             return j;
     }
