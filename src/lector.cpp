@@ -37,6 +37,12 @@ constexpr size_t BLOQUE_INICIAL = BLOQUE / 64;
 // boundary as a plain read() into a fresh buffer does.
 constexpr size_t FRENTE = 4096;
 
+// A piece found: [inicio, fin) of the bytes at hand.
+struct Hallazgo
+{
+    size_t inicio, fin;
+};
+
 // The record file from a position on, read in blocks, with the pieces in
 // them that successive fgets() calls would return: a piece ends after a line
 // end or after TROZO bytes, whichever comes first. The loops below judge the
@@ -104,13 +110,13 @@ public:
         return m;
     }
 
-    // Hands back the piece [s, e) and moves the file past it, to where
+    // Hands back the piece found and moves the file past it, to where
     // fgets() would have left it.
-    std::string tomar(size_t s, size_t e)
+    std::string tomar(const Hallazgo& h)
     {
-        std::string pieza(m_bytes + s, e - s);
+        std::string pieza(m_bytes + h.inicio, h.fin - h.inicio);
         // a seek to a place already read cannot fail on a file
-        (void)std::fseek(m_fichero, m_base + static_cast<long>(e), SEEK_SET);
+        (void)std::fseek(m_fichero, m_base + static_cast<long>(h.fin), SEEK_SET);
         // a piece that the end of the file cut short left fgets() at the end
         // of the file; the seek forgot that, a read at the end learns it again
         if ( pieza.size() < size_t(TROZO) && pieza.back() != '\n' )
@@ -141,12 +147,6 @@ private:
     size_t m_pos = 0;        // the start of the first piece not yet judged
     bool m_finFichero = false;
     bool m_error = false;
-};
-
-// A piece found: [inicio, fin) of the bytes at hand.
-struct Hallazgo
-{
-    size_t inicio, fin;
 };
 
 // The next piece from the position on that is a record whose town holds
@@ -264,7 +264,7 @@ Paso avanzar(FILE* f, const char* clave)
     Piezas piezas(f, BLOQUE_INICIAL);
     const std::optional<Hallazgo> h = *clave ? conClave(piezas, clave) : registro(piezas);
     if ( h )
-        return Paso{ Parada::registro, piezas.tomar(h->inicio, h->fin) };
+        return Paso{ Parada::registro, piezas.tomar(*h) };
     if ( !piezas.error() )
         return Paso{ Parada::fin, {} };
     piezas.volver();

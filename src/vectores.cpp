@@ -66,7 +66,7 @@ HWY_INLINE uint64_t bits(Tramo d, M m)
     }
     else
     {
-        return b[0] & ((1u << LANES) - 1);
+        return b[0] & ((uint64_t(1) << LANES) - 1);
     }
 }
 
