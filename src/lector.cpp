@@ -90,11 +90,12 @@ public:
         return leido > 0 || m_finFichero;
     }
 
-    // The start of the piece that holds byte p, at or after posicion().
-    size_t inicio(size_t p) const
+    // The start of the piece that holds byte p, knowing that a piece
+    // starts at desde, at or before it.
+    size_t inicio(size_t desde, size_t p) const
     {
-        const void* nl = memrchr(m_bytes + m_pos, '\n', p - m_pos);
-        const size_t linea = nl ? static_cast<const char*>(nl) - m_bytes + 1 : m_pos;
+        const void* nl = memrchr(m_bytes + desde, '\n', p - desde);
+        const size_t linea = nl ? static_cast<const char*>(nl) - m_bytes + 1 : desde;
         return linea + (p - linea) / TROZO * TROZO;
     }
 
@@ -165,7 +166,7 @@ std::optional<Hallazgo> conClave(Piezas& piezas, std::string_view clave)
         {
             const size_t at = pos + vectores::buscar(b + pos, hay - pos, clave);
             // with no key left here, only an unfinished last piece is kept
-            const size_t s = piezas.inicio(at == hay ? hay - 1 : at);
+            const size_t s = piezas.inicio(pos, at == hay ? hay - 1 : at);
             const vectores::Medida m = piezas.medir(s);
             if ( !m.entera )
             {
