@@ -33,8 +33,8 @@ constexpr size_t BLOQUE = size_t(256) * 1024;
 // a count reads blocks of BLOQUE from the start.
 constexpr size_t BLOQUE_INICIAL = BLOQUE / 64;
 // Room before each block for the piece that the one before left unfinished,
-// which is shorter than TROZO; a page, so that each read goes to a page
-// boundary as a plain read() into a fresh buffer does.
+// which is shorter than TROZO; a whole page, so that each block is read to
+// the start of a page and the kernel copies it in whole pages.
 constexpr size_t FRENTE = 4096;
 
 // A piece found: [inicio, fin) of the bytes at hand.
@@ -155,7 +155,7 @@ private:
 // its piece is measured, and the key must lie in the town field whole. A key
 // before the town is looked for again in the town alone; one after it, or
 // across its end, means that the piece does not match.
-std::optional<Hallazgo> conClave(Piezas& piezas, std::string_view clave)
+std::optional<Hallazgo> proximoConClave(Piezas& piezas, std::string_view clave)
 {
     do
     {
@@ -193,7 +193,7 @@ std::optional<Hallazgo> conClave(Piezas& piezas, std::string_view clave)
 
 // Without a key every record matches: the next piece from the position on
 // that is a record.
-std::optional<Hallazgo> registro(Piezas& piezas)
+std::optional<Hallazgo> proximoRegistro(Piezas& piezas)
 {
     do
     {
@@ -219,7 +219,7 @@ std::optional<Hallazgo> registro(Piezas& piezas)
 // The records from the position to the end: whole lines walked with the
 // vector code, and the pieces it leaves (long lines, NUL bytes, the last
 // lines of a block) measured one by one.
-int64_t registros(Piezas& piezas)
+int64_t contarRegistros(Piezas& piezas)
 {
     int64_t n = 0;
     do
@@ -250,12 +250,12 @@ Cuenta contar(FILE* f, const char* clave)
     int64_t n = 0;
     if ( *clave )
     {
-        while ( conClave(piezas, clave) )
+        while ( proximoConClave(piezas, clave) )
             ++n;
     }
     else
     {
-        n = registros(piezas);
+        n = contarRegistros(piezas);
     }
     return Cuenta{ n, piezas.error() };
 }
@@ -263,11 +263,12 @@ Cuenta contar(FILE* f, const char* clave)
 Paso avanzar(FILE* f, const char* clave)
 {
     Piezas piezas(f, BLOQUE_INICIAL);
-    const std::optional<Hallazgo> h = *clave ? conClave(piezas, clave) : registro(piezas);
+    const std::optional<Hallazgo> h
+        = *clave ? proximoConClave(piezas, clave) : proximoRegistro(piezas);
     if ( h )
         return Paso{ Parada::registro, piezas.tomar(*h) };
     if ( !piezas.error() )
-        return Paso{ Parada::fin, {} };
+        return Paso{ Parada::finFichero, {} };
     piezas.volver();
     return Paso{ Parada::error, {} };
 }

@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <string>
 
-// Both read the file in large blocks and find in them the same pieces that
-// successive fgets() calls with a limit of TROZO + 1 would return, and judge
-// each as a record whose town field (field 2) holds the key as a substring.
-// A read error ends a scan as the end of the file does, and says so.
+// Both read the file in blocks (a count in large ones from the start, a step
+// in small ones at first) and find in them the same pieces that successive
+// fgets() calls with a limit of TROZO + 1 would return, and judge each as a
+// record whose town field (field 2) holds the key as a substring. A read
+// error ends a scan as the end of the file does, and says so.
 namespace lector
 {
 
@@ -32,9 +33,9 @@ Cuenta contar(FILE* f, const char* clave);
 // Where a step stopped.
 enum class Parada
 {
-    registro, // at a matching record
-    fin,      // at the end of the file
-    error,    // at a read error
+    registro,   // at a matching record
+    finFichero, // at the end of the file
+    error,      // at a read error
 };
 
 struct Paso

@@ -255,11 +255,11 @@ Medida medir(const char* p, size_t n)
         const uint64_t dentro = debajo(limite - k);
         const uint64_t finLinea = t.finLinea & dentro;
         // the bytes of the piece here, its line end included
-        const uint64_t pieza = finLinea ? debajo(primero(finLinea) + 1) : dentro;
+        const uint64_t enPieza = finLinea ? debajo(primero(finLinea) + 1) : dentro;
         if ( cadena )
         {
-            const uint64_t nulo = t.nulo & pieza;
-            uint64_t w = t.dosPuntos & pieza & (nulo ? debajo(primero(nulo)) : ~uint64_t(0));
+            const uint64_t nulo = t.nulo & enPieza;
+            uint64_t w = t.dosPuntos & enPieza & (nulo ? debajo(primero(nulo)) : ~uint64_t(0));
             for ( ; w && colones < 8; w &= w - 1, ++colones )
             {
                 if ( colones == 1 )

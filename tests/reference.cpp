@@ -128,7 +128,7 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
             onMatch(line, parts);
     }
     // at the end it stays at the end
-    if ( lector::avanzar(f, key).parada != lector::Parada::fin )
+    if ( lector::avanzar(f, key).parada != lector::Parada::finFichero )
         return "a step after the end that does not end";
     return std::string();
 }
