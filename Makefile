@@ -111,6 +111,8 @@ test-sanitize:
 	$(SAN_ENV) tools/with-xvfb $(CTEST) --test-dir build-asan -LE variant
 
 # libFuzzer on the record file and the key: FUZZ_SECONDS=N (default 600).
+# Its build reads the file in blocks of 4 KiB, so that its inputs of up to
+# 20,000 bytes span several.
 # New inputs gather in build-fuzz/corpus; a crash leaves its input in
 # build-fuzz/ and fails: add it to tests/fuzz_corpus/ once mended.
 FUZZ_SECONDS ?= 600

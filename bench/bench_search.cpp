@@ -3,14 +3,19 @@
 // `rg -c KEY FILE`, and one plain read() pass over the file that does no work
 // (the copy floor: two of them are as fast as two passes can be).
 //
-//   bench_search DATA_DIR [--huge]
+//   bench_search DATA_DIR [--huge] [--target NAME]
 //
 // Files: the shipped record file; 100,000 and 1,000,000 records made from it
 // (10,000,000 more with --huge); 1,000,000 lines whose towns all begin with
 // "PUEBLO " (10,000,000 with --huge); and one line of 16 MB without a line
-// end. Every timing is the median of several runs with the page cache warm.
+// end. Each file is written, flushed to the disk and read once before it is
+// timed, so that the page cache holds it alike for every program. Then each
+// round times ours, grep, rg and the floor in turn; the table gives the best
+// round of each and the spread of the rounds. --target runs the scan's code
+// for one instruction set (AVX2, AVX3, SSE4, ...) instead of the best one.
 #include "main.h"
 
+#include <hwy/targets.h>
 #include <wx/evtloop.h>
 #include <wx/imagpng.h>
 
@@ -41,18 +46,38 @@ double seconds(Clock::duration d)
 }
 
 template <class F>
-double median(int runs, F&& f)
+double timeOnce(F&& f)
 {
-    std::vector<double> t;
-    for ( int i = 0; i < runs; ++i )
-    {
-        const auto start = Clock::now();
-        f();
-        t.push_back(seconds(Clock::now() - start));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    const auto start = Clock::now();
+    f();
+    return seconds(Clock::now() - start);
 }
+
+template <class F>
+double best(int runs, F&& f)
+{
+    double t = 1e9;
+    for ( int i = 0; i < runs; ++i )
+        t = std::min(t, timeOnce(f));
+    return t;
+}
+
+// The best of a series of rounds, and how far the middle half of them lies
+// apart, against the best: the spread of a figure taken from them.
+struct Series
+{
+    std::vector<double> values;
+
+    double lowest() const { return *std::min_element(values.begin(), values.end()); }
+    double spread() const
+    {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        const double q1 = v[v.size() / 4];
+        const double q3 = v[(3 * v.size()) / 4];
+        return (q3 - q1) / 2 / lowest();
+    }
+};
 
 std::string readAll(const std::string& path)
 {
@@ -125,47 +150,57 @@ struct Row
 {
     std::string file;
     std::string key;
-    double mb;
+    double mb = 0;
     wxString count;
-    double buscar;
-    double grep;
-    double rg;
-    double floor;
-    double walkStep;
-    int walked;
+    Series buscar, grep, rg, floor;
+    double walkStep = 0;
+    int walked = 0;
 };
 
-// A command's time with its output written to a file: sent to /dev/null,
-// GNU grep stops at the first match. posix_spawn spares the copy of this
+// A command run once, its output written to a file: sent to /dev/null, GNU
+// grep stops at the first match. posix_spawn spares the copy of this
 // process that system() would make.
-double commandTime(const std::vector<std::string>& argv, const std::string& out, int runs)
+void run(const std::vector<std::string>& argv, const std::string& out)
 {
     std::vector<char*> args;
     for ( const std::string& a : argv )
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    return median(runs, [&] {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        if ( posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0 )
-            waitpid(pid, nullptr, 0);
-        posix_spawn_file_actions_destroy(&actions);
-    });
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    if ( posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0 )
+        waitpid(pid, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 // One read() pass over the file in blocks of the scan's largest size.
-double copyFloor(const std::string& path, int runs)
+void copyPass(const std::string& path)
 {
-    std::vector<char> buf(256 * 1024);
-    return median(runs, [&] {
-        const int fd = open(path.c_str(), O_RDONLY);
-        while ( read(fd, buf.data(), buf.size()) > 0 )
-        {
-        }
+    static std::vector<char> buf(256 * 1024);
+    const int fd = open(path.c_str(), O_RDONLY);
+    while ( read(fd, buf.data(), buf.size()) > 0 )
+    {
+    }
+    close(fd);
+}
+
+// Writes a freshly made file to the disk, drops it from the page cache and
+// reads it in again once, as a file that was not just written is read: the
+// pages that small writes leave in the cache are copied out at a fraction
+// of the speed of those that a read brings in. No write-back then runs while
+// it is timed, and every program finds it in the cache alike.
+void settleFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if ( fd >= 0 )
+    {
+        fsync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
         close(fd);
-    });
+    }
+    copyPass(path);
 }
 
 Row measure(const std::string& dir, const std::string& name, const std::string& key)
@@ -174,7 +209,7 @@ Row measure(const std::string& dir, const std::string& name, const std::string& 
     struct stat st{};
     stat(path.c_str(), &st);
     const double mb = st.st_size / 1e6;
-    const int runs = mb > 500 ? 3 : mb > 50 ? 7 : 21;
+    const int rounds = mb > 500 ? 7 : mb > 50 ? 11 : 21;
 
     if ( chdir(dir.c_str()) != 0 )
         std::perror(dir.c_str());
@@ -183,11 +218,21 @@ Row measure(const std::string& dir, const std::string& name, const std::string& 
     auto* frame = new MiFrame(nullptr, wxID_ANY);
     auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL2", frame));
 
-    Row row{ name, key.empty() ? "(empty)" : key, mb, {}, 0, 0, 0, 0, 0, 0 };
-    row.buscar = median(runs, [&] {
-        box->SetValue(wxString::FromUTF8(key));
-        click(frame, idBuscar);
-    });
+    Row row;
+    row.file = name;
+    row.key = key.empty() ? "(empty)" : key;
+    row.mb = mb;
+    const std::string out = path + ".count";
+    for ( int r = 0; r < rounds; ++r )
+    {
+        row.buscar.values.push_back(timeOnce([&] {
+            box->SetValue(wxString::FromUTF8(key));
+            click(frame, idBuscar);
+        }));
+        row.grep.values.push_back(timeOnce([&] { run({ "grep", "-c", "--", key, path }, out); }));
+        row.rg.values.push_back(timeOnce([&] { run({ "rg", "-c", "--", key, path }, out); }));
+        row.floor.values.push_back(timeOnce([&] { copyPass(path); }));
+    }
     row.count = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL3", frame))
                     ->GetValue();
 
@@ -202,32 +247,88 @@ Row measure(const std::string& dir, const std::string& name, const std::string& 
             break;
     }
     row.walkStep = row.walked ? seconds(Clock::now() - start) / row.walked : 0;
-
-    const std::string out = path + ".count";
-    row.grep = commandTime({ "grep", "-c", "--", key, path }, out, runs);
-    row.rg = commandTime({ "rg", "-c", "--", key, path }, out, runs);
-    row.floor = copyFloor(path, runs);
     frame->Destroy();
     wxTheApp->ProcessIdle();
     cerrar();
     return row;
 }
 
-void print(const std::vector<Row>& rows)
+// The ratio of ours to another program's best round, and its spread: half
+// the middle of the rounds' own ratios (each round times both in turn),
+// against the ratio of the bests.
+struct Ratio
 {
-    std::printf("\n%-10s %-15s %7s %9s %9s %8s %8s %8s %7s %7s %8s %10s\n", "file", "key", "MB",
-                "matches", "Buscar ms", "grep ms", "rg ms", "copy ms", "x grep", "x rg",
-                "x 2copy", "Sig. us");
+    double value, spread;
+};
+
+Ratio ratio(const Series& ours, const Series& other, double times)
+{
+    Series each;
+    for ( size_t i = 0; i < ours.values.size(); ++i )
+        each.values.push_back(ours.values[i] / (times * other.values[i]));
+    const double value = ours.lowest() / (times * other.lowest());
+    return Ratio{ value, each.spread() * each.lowest() };
+}
+
+// The first line of a command's output.
+std::string firstLine(const std::string& command)
+{
+    std::string line;
+    if ( FILE* p = popen(command.c_str(), "r") )
+    {
+        char buf[256];
+        if ( std::fgets(buf, sizeof buf, p) )
+            line = buf;
+        pclose(p);
+    }
+    while ( !line.empty() && (line.back() == '\n' || line.back() == ' ') )
+        line.pop_back();
+    return line;
+}
+
+std::string targetName()
+{
+    const int64_t chosen = hwy::SupportedTargets() & HWY_TARGETS;
+    return hwy::TargetName(chosen & -chosen);
+}
+
+void print(const std::vector<Row>& rows, double grepStart, double rgStart)
+{
+    std::printf("\n%s; %ld cores; scan target %s; %s; %s\n",
+                firstLine("grep -m1 'model name' /proc/cpuinfo | cut -d: -f2-").c_str(),
+                sysconf(_SC_NPROCESSORS_ONLN), targetName().c_str(),
+                firstLine("grep --version").c_str(), firstLine("rg --version").c_str());
+    std::printf("start-up on an empty file: grep %.2f ms, rg %.2f ms\n", grepStart * 1e3,
+                rgStart * 1e3);
+    std::printf("\n%-10s %-14s %6s %8s %9s %5s %8s %8s %8s %6s %6s %7s %5s %8s\n", "file", "key",
+                "MB", "matches", "Buscar ms", "+-%", "grep ms", "rg ms", "copy ms", "x grep",
+                "x rg", "x 2copy", "+-", "Sig. us");
+    // a program's start-up that is a tenth of its time or more says
+    // nothing of its search
+    const auto against = [](const Series& ours, const Series& other, double start) {
+        char cell[16] = "     -";
+        if ( start < other.lowest() / 10 )
+            std::snprintf(cell, sizeof cell, "%6.2f", ratio(ours, other, 1).value);
+        return std::string(cell);
+    };
     for ( const Row& r : rows )
     {
-        std::printf("%-10s %-15s %7.1f %9s %9.2f %8.2f %8.2f %8.2f %7.2f %7.2f %8.2f %10.1f\n",
+        const Ratio floor = ratio(r.buscar, r.floor, 2);
+        std::printf("%-10s %-14s %6.1f %8s %9.2f %5.1f %8.2f %8.2f %8.2f %s %s %7.2f %5.2f %8.1f\n",
                     r.file.c_str(), r.key.c_str(), r.mb, r.count.utf8_string().c_str(),
-                    r.buscar * 1e3, r.grep * 1e3, r.rg * 1e3, r.floor * 1e3, r.buscar / r.grep,
-                    r.buscar / r.rg, r.buscar / (2 * r.floor), r.walkStep * 1e6);
+                    r.buscar.lowest() * 1e3, r.buscar.spread() * 100, r.grep.lowest() * 1e3,
+                    r.rg.lowest() * 1e3, r.floor.lowest() * 1e3,
+                    against(r.buscar, r.grep, grepStart).c_str(),
+                    against(r.buscar, r.rg, rgStart).c_str(), floor.value, floor.spread,
+                    r.walkStep * 1e6);
     }
-    std::printf("\nx grep, x rg: one two-pass Buscar over one pass of grep -c or rg -c on the same"
-                " file.\nx 2copy: one Buscar over two plain read() passes of the file (copy ms is"
-                " one).\nSig. us: the mean step of a walk of up to 1000 matches.\n");
+    std::printf(
+        "\nEach time is the best of its rounds; +-%%: half the middle half of the rounds, against"
+        " the best.\nx grep, x rg: one two-pass Buscar over one pass of grep -c or rg -c on the"
+        " same file;\n  - where the program's start-up is a tenth of its time or more.\nx 2copy:"
+        " one Buscar over two plain read() passes of the file (copy ms is one);\n  +-: half the"
+        " middle half of the rounds' own ratios.\nSig. us: the mean step of a walk of up to 1000"
+        " matches.\n");
 }
 
 } // anonymous namespace
@@ -239,10 +340,34 @@ int main(int argc, char** argv)
 {
     if ( argc < 2 || !std::getenv("DISPLAY") )
     {
-        std::fprintf(stderr, "usage: bench_search DATA_DIR [--huge], on a display (make bench)\n");
+        std::fprintf(stderr, "usage: bench_search DATA_DIR [--huge] [--target NAME], on a"
+                             " display (make bench)\n");
         return 2;
     }
-    const bool huge = argc > 2 && std::string(argv[2]) == "--huge";
+    bool huge = false;
+    for ( int i = 2; i < argc; ++i )
+    {
+        const std::string arg = argv[i];
+        if ( arg == "--huge" )
+        {
+            huge = true;
+        }
+        else if ( arg == "--target" && i + 1 < argc )
+        {
+            const std::string wanted = argv[++i];
+            int64_t found = 0;
+            for ( const int64_t t : hwy::SupportedAndGeneratedTargets() )
+                if ( wanted == hwy::TargetName(t) )
+                    found = t;
+            if ( !found )
+            {
+                std::fprintf(stderr, "bench_search: this processor runs no target %s\n",
+                             wanted.c_str());
+                return 2;
+            }
+            hwy::SetSupportedTargetsForTest(found);
+        }
+    }
     char real[PATH_MAX];
     const std::string data = realpath(argv[1], real) ? real : argv[1];
     if ( !wxEntryStart(argc, argv) )
@@ -281,6 +406,13 @@ int main(int argc, char** argv)
         files.push_back({ "pueblo-10M", Pueblos, 10000000, puebloKeys });
     }
 
+    // the start-up of grep and rg, on an empty file
+    const std::string empty = work + "/empty.txt";
+    std::ofstream(empty).close();
+    const std::string discard = work + "/empty.count";
+    const double grepStart = best(21, [&] { run({ "grep", "-c", "ZZZZZ", empty }, discard); });
+    const double rgStart = best(21, [&] { run({ "rg", "-c", "ZZZZZ", empty }, discard); });
+
     std::vector<Row> rows;
     for ( const File& f : files )
     {
@@ -303,21 +435,24 @@ int main(int argc, char** argv)
                 generateLongLine(path);
                 break;
         }
-        // warm the page cache for every program
-        readAll(path);
+        settleFile(path);
         for ( const std::string& key : f.keys )
             rows.push_back(measure(dir, f.name, key));
+        // the next file's pages need the room
+        std::remove(path.c_str());
         std::fprintf(stderr, "measured %s\n", f.name.c_str());
     }
-    print(rows);
+    print(rows, grepStart, rgStart);
 
     // the time from the "Buscar" event to the labels set, on the shipped file
-    if ( chdir((work + "/shipped").c_str()) == 0 )
+    const std::string shippedDir = work + "/shipped";
+    std::ofstream(shippedDir + "/tesvilo0.txt", std::ios::binary) << shipped;
+    if ( chdir(shippedDir.c_str()) == 0 )
     {
         cerrar();
         auto* frame = new MiFrame(nullptr, wxID_ANY);
         auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL2", frame));
-        const double t = median(51, [&] {
+        const double t = best(51, [&] {
             box->SetValue("madrid");
             click(frame, idBuscar);
         });

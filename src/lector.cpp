@@ -7,245 +7,270 @@
 
 #include "lector.h"
 
+#include "registros.h"
 #include "vectores.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <optional>
+#include <string_view>
 
-// A scan reads the file in large blocks and finds in them the same pieces
-// that successive fgets() calls would return: a piece ends after a newline
-// or after TROZO bytes, whichever comes first. With a key, only the pieces in
-// which the key occurs at all are split and tested, and the rest are stepped
-// over without looking at them line by line. Without one, the lines are
-// walked 64 bytes at a time; the pieces of a long line and a line with a NUL
-// byte are judged one at a time.
-
+namespace lector
+{
 namespace
 {
 
-// A scan reads small blocks at first, so that a "Siguiente" whose match is
-// near reads little, and doubles them up to the largest as it goes on.
-constexpr size_t BLOQUE_INICIAL = size_t(4) * 1024;
+// The largest block a scan reads. The fuzz build makes it small, so that
+// its short inputs span several.
+#ifdef TESVILO_BLOQUE
+constexpr size_t BLOQUE = TESVILO_BLOQUE;
+#else
 constexpr size_t BLOQUE = size_t(256) * 1024;
-constexpr size_t NINGUNO = static_cast<size_t>(-1);
+#endif
+// A step (avanzar) reads small blocks at first, so that a "Siguiente" whose
+// match is near reads little, and doubles them up to BLOQUE as it goes on;
+// a count reads blocks of BLOQUE from the start.
+constexpr size_t BLOQUE_INICIAL = BLOQUE / 64;
+// Room before each block for the piece that the one before left unfinished,
+// which is shorter than TROZO; a whole page, so that each block is read to
+// the start of a page and the kernel copies it in whole pages.
+constexpr size_t FRENTE = 4096;
 
-// Whether the piece [s, e) is a record whose town field holds the key. The
-// piece ends at its first NUL byte, as a C string would.
-bool casa(const char* s, const char* e, const char* clave, size_t largo)
+// A piece found: [inicio, fin) of the bytes at hand.
+struct Hallazgo
 {
-    uint32_t donde[8];
-    if ( separadores(s, size_t(e - s), donde) < 8 )
-        return false;
-    if ( largo == 0 )
-        return true;
-    const char* poblacion = s + donde[1] + 1;
-    const size_t ancho = donde[2] - donde[1] - 1;
-    return ancho >= largo && memmem(poblacion, ancho, clave, largo);
-}
+    size_t inicio, fin;
+};
 
-class Lector
+// The record file from a position on, read in blocks, with the pieces in
+// them that successive fgets() calls would return: a piece ends after a line
+// end or after TROZO bytes, whichever comes first. The loops below judge the
+// pieces; the bytes before posicion() are judged, and it starts a piece.
+class Piezas
 {
 public:
-    Lector(FILE* f, const char* clave, size_t bloque)
-        : m_fichero(f), m_clave(clave), m_largo(std::strlen(clave)), m_bloque(bloque)
+    Piezas(FILE* f, size_t bloque)
+        : m_fichero(f), m_bloque(bloque), m_memoria(new char[FRENTE + BLOQUE + FRENTE])
     {
-        const long at = std::ftell(f);
-        m_base = at < 0 ? 0 : at;
+        char* const p = m_memoria.get() + FRENTE;
+        m_lectura = p + (FRENTE - reinterpret_cast<uintptr_t>(p) % FRENTE) % FRENTE;
+        m_bytes = m_lectura;
+        const long base = std::ftell(f);
+        m_base = base < 0 ? 0 : base;
     }
 
-    // Finds the next matching piece; on success [m_inicio, m_fin) holds it.
-    bool proximo()
+    const char* bytes() const { return m_bytes; }
+    size_t hay() const { return m_hay; }
+    size_t posicion() const { return m_pos; }
+    // Everything before hasta, which starts a piece, has been judged.
+    void pasar(size_t hasta) { m_pos = hasta; }
+    bool error() const { return m_error; }
+
+    // Keeps the bytes not yet judged and reads the next block after them.
+    // False when no more come: at the end of the file, or after a read error.
+    bool leer()
     {
-        for ( ;; )
+        if ( m_finFichero || m_error )
+            return false;
+        const size_t queda = m_hay - m_pos;
+        std::memmove(m_lectura - queda, m_bytes + m_pos, queda);
+        m_base += static_cast<long>(m_pos);
+        m_bytes = m_lectura - queda;
+        m_pos = 0;
+        const size_t leido = std::fread(m_lectura, 1, m_bloque, m_fichero);
+        m_hay = queda + leido;
+        // a short read is the end of the file or a read error
+        if ( leido < m_bloque )
         {
-            if ( buscarEnCargado() )
-                return true;
-            if ( m_finFichero )
-                return false;
-            cargar();
+            m_error = std::ferror(m_fichero) != 0;
+            m_finFichero = !m_error;
         }
+        m_bloque = std::min(2 * m_bloque, BLOQUE);
+        return leido > 0 || m_finFichero;
     }
 
-    // The matching pieces from here to the end of the file.
-    int64_t total()
+    // The start of the piece that holds byte p, knowing that a piece
+    // starts at desde, at or before it.
+    size_t inicio(size_t desde, size_t p) const
     {
-        int64_t n = 0;
-        if ( m_largo > 0 )
-        {
-            while ( proximo() )
-                ++n;
-            return n;
-        }
-        for ( ;; )
-        {
-            recorrerCargado(false, &n);
-            if ( m_finFichero )
-                return n;
-            cargar();
-        }
+        const void* nl = memrchr(m_bytes + desde, '\n', p - desde);
+        const size_t linea = nl ? static_cast<const char*>(nl) - m_bytes + 1 : desde;
+        return linea + (p - linea) / TROZO * TROZO;
+    }
+
+    // The piece that starts at s; whole when its end is loaded, or when it
+    // is the last one of the file.
+    vectores::Medida medir(size_t s) const
+    {
+        vectores::Medida m = vectores::medir(m_bytes + s, m_hay - s);
+        m.entera = m.entera || (m_finFichero && s < m_hay);
+        m.fin += s;
+        m.poblacion += s;
+        m.finPoblacion += s;
+        return m;
     }
 
     // Hands back the piece found and moves the file past it, to where
     // fgets() would have left it.
-    void tomar(std::string* trozo)
+    std::string tomar(const Hallazgo& h)
     {
-        const size_t n = m_fin - m_inicio;
-        trozo->assign(m_buf.data() + m_inicio, n);
+        std::string pieza(m_bytes + h.inicio, h.fin - h.inicio);
         // a seek to a place already read cannot fail on a file
-        (void)std::fseek(m_fichero, m_base + static_cast<long>(m_fin), SEEK_SET);
+        (void)std::fseek(m_fichero, m_base + static_cast<long>(h.fin), SEEK_SET);
         // a piece that the end of the file cut short left fgets() at the end
         // of the file; the seek forgot that, a read at the end learns it again
-        if ( n < size_t(TROZO) && trozo->back() != '\n' )
+        if ( pieza.size() < size_t(TROZO) && pieza.back() != '\n' )
         {
             const int c = std::fgetc(m_fichero);
             if ( c != EOF )
                 (void)std::ungetc(c, m_fichero);
         }
+        return pieza;
+    }
+
+    // After a read error: the file back where the pieces not yet judged
+    // start, its error forgotten.
+    void volver()
+    {
+        std::clearerr(m_fichero);
+        (void)std::fseek(m_fichero, m_base + static_cast<long>(m_pos), SEEK_SET);
     }
 
 private:
-    // Start of the piece holding byte p, knowing that m_pos starts a piece.
-    size_t inicioTrozo(size_t p) const
-    {
-        const char* b = m_buf.data();
-        const void* nl = memrchr(b + m_pos, '\n', p - m_pos);
-        const size_t linea = nl ? static_cast<const char*>(nl) - b + 1 : m_pos;
-        return linea + (p - linea) / TROZO * TROZO;
-    }
-
-    // End of the piece starting at s, or NINGUNO when it is not all loaded.
-    size_t finTrozo(size_t s) const
-    {
-        const size_t limite = std::min(s + TROZO, m_hay);
-        const char* b = m_buf.data();
-        if ( const void* nl = std::memchr(b + s, '\n', limite - s) )
-            return static_cast<const char*>(nl) - b + 1;
-        if ( s + TROZO <= m_hay || (m_finFichero && s < m_hay) )
-            return limite;
-        return NINGUNO;
-    }
-
-    bool buscarEnCargado()
-    {
-        int64_t ninguno = 0;
-        return m_largo > 0 ? buscarConClave() : recorrerCargado(true, &ninguno);
-    }
-
-    bool buscarConClave()
-    {
-        const char* b = m_buf.data();
-        while ( m_pos < m_hay )
-        {
-            const size_t at = buscarClave(b + m_pos, m_hay - m_pos, m_clave, m_largo);
-            if ( at == m_hay - m_pos )
-            {
-                // nothing here can match; keep only an unfinished piece
-                const size_t s = m_finFichero ? m_hay : inicioTrozo(m_hay - 1);
-                const size_t e = m_finFichero ? m_hay : finTrozo(s);
-                m_pos = e == NINGUNO ? s : e;
-                return false;
-            }
-            const size_t s = inicioTrozo(m_pos + at);
-            const size_t e = finTrozo(s);
-            if ( e == NINGUNO )
-            {
-                m_pos = s;
-                return false;
-            }
-            m_pos = e;
-            if ( casa(b + s, b + e, m_clave, m_largo) )
-            {
-                m_inicio = s;
-                m_fin = e;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Without a key: walks the loaded lines, counting the records in *n or,
-    // with primero, stopping at the first one.
-    bool recorrerCargado(bool primero, int64_t* n)
-    {
-        const char* b = m_buf.data();
-        while ( m_pos < m_hay )
-        {
-            size_t fin = 0;
-            const size_t s = m_pos + recorrer(b + m_pos, m_hay - m_pos, primero, n, &fin);
-            if ( fin )
-            {
-                m_inicio = s;
-                m_fin = m_pos + fin;
-                m_pos = m_fin;
-                return true;
-            }
-            // the piece the walk did not take, judged on its own
-            const size_t e = finTrozo(s);
-            if ( e == NINGUNO )
-            {
-                m_pos = s;
-                return false;
-            }
-            m_pos = e;
-            if ( casa(b + s, b + e, m_clave, 0) )
-            {
-                if ( primero )
-                {
-                    m_inicio = s;
-                    m_fin = e;
-                    return true;
-                }
-                ++*n;
-            }
-        }
-        return false;
-    }
-
-    // Keeps the unfinished piece at the front and reads the next block.
-    void cargar()
-    {
-        const size_t queda = m_hay - m_pos;
-        // an unfinished piece is shorter than TROZO
-        m_buf.resize(m_bloque + TROZO);
-        char* b = m_buf.data();
-        std::memmove(b, b + m_pos, queda);
-        m_base += static_cast<long>(m_pos);
-        m_hay = queda;
-        m_pos = 0;
-        const size_t pedido = m_buf.size() - queda;
-        const size_t leido = std::fread(b + queda, 1, pedido, m_fichero);
-        m_bloque = std::min(2 * m_bloque, BLOQUE);
-        m_hay += leido;
-        // a short read is the end of the file or a read error
-        m_finFichero = leido < pedido;
-    }
-
     FILE* const m_fichero;
-    const char* const m_clave;
-    const size_t m_largo;
-    size_t m_bloque;      // size of the next read
-    std::vector<char> m_buf;
-    long m_base = 0;      // file offset of m_buf[0]
-    size_t m_hay = 0;     // bytes loaded
-    size_t m_pos = 0;     // start of the first piece not yet judged
-    size_t m_inicio = 0, m_fin = 0;
+    size_t m_bloque; // the size of the next read
+    const std::unique_ptr<char[]> m_memoria;
+    char* m_lectura;         // where each block is read to
+    const char* m_bytes;     // the bytes at hand: the rest kept, then the block
+    long m_base = 0;         // the file offset of m_bytes[0]
+    size_t m_hay = 0;        // bytes at hand
+    size_t m_pos = 0;        // the start of the first piece not yet judged
     bool m_finFichero = false;
+    bool m_error = false;
 };
+
+// The next piece from the position on that is a record whose town holds
+// the key. Only the places where the key occurs are looked at, each once:
+// its piece is measured, and the key must lie in the town field whole. A key
+// before the town is looked for again in the town alone; one after it, or
+// across its end, means that the piece does not match.
+std::optional<Hallazgo> proximoConClave(Piezas& piezas, std::string_view clave)
+{
+    do
+    {
+        const char* b = piezas.bytes();
+        const size_t hay = piezas.hay();
+        size_t pos = piezas.posicion();
+        while ( pos < hay )
+        {
+            const size_t at = pos + vectores::buscar(b + pos, hay - pos, clave);
+            // with no key left here, only an unfinished last piece is kept
+            const size_t s = piezas.inicio(pos, at == hay ? hay - 1 : at);
+            const vectores::Medida m = piezas.medir(s);
+            if ( !m.entera )
+            {
+                pos = s;
+                break;
+            }
+            pos = m.fin;
+            if ( at == hay || !m.registro || at + clave.size() > m.finPoblacion )
+                continue;
+            const bool enPoblacion
+                = at >= m.poblacion
+                  || vectores::buscar(b + m.poblacion, m.finPoblacion - m.poblacion, clave)
+                         < m.finPoblacion - m.poblacion;
+            if ( enPoblacion )
+            {
+                piezas.pasar(pos);
+                return Hallazgo{ s, m.fin };
+            }
+        }
+        piezas.pasar(pos);
+    } while ( piezas.leer() );
+    return std::nullopt;
+}
+
+// Without a key every record matches: the next piece from the position on
+// that is a record.
+std::optional<Hallazgo> proximoRegistro(Piezas& piezas)
+{
+    do
+    {
+        size_t pos = piezas.posicion();
+        for ( ;; )
+        {
+            const vectores::Medida m = piezas.medir(pos);
+            if ( !m.entera )
+                break;
+            const size_t s = pos;
+            pos = m.fin;
+            if ( m.registro )
+            {
+                piezas.pasar(pos);
+                return Hallazgo{ s, m.fin };
+            }
+        }
+        piezas.pasar(pos);
+    } while ( piezas.leer() );
+    return std::nullopt;
+}
+
+// The records from the position to the end: whole lines walked with the
+// vector code, and the pieces it leaves (long lines, NUL bytes, the last
+// lines of a block) measured one by one.
+int64_t contarRegistros(Piezas& piezas)
+{
+    int64_t n = 0;
+    do
+    {
+        const char* b = piezas.bytes();
+        size_t pos = piezas.posicion();
+        for ( ;; )
+        {
+            const vectores::Recorrido r = vectores::recorrer(b + pos, piezas.hay() - pos);
+            n += r.registros;
+            pos += r.parada;
+            const vectores::Medida m = piezas.medir(pos);
+            if ( !m.entera )
+                break;
+            n += m.registro;
+            pos = m.fin;
+        }
+        piezas.pasar(pos);
+    } while ( piezas.leer() );
+    return n;
+}
 
 } // anonymous namespace
 
-int64_t contar(FILE* f, const char* clave)
+Cuenta contar(FILE* f, const char* clave)
 {
-    Lector lector(f, clave, BLOQUE);
-    return lector.total();
+    Piezas piezas(f, BLOQUE);
+    int64_t n = 0;
+    if ( *clave )
+    {
+        while ( proximoConClave(piezas, clave) )
+            ++n;
+    }
+    else
+    {
+        n = contarRegistros(piezas);
+    }
+    return Cuenta{ n, piezas.error() };
 }
 
-bool avanzar(FILE* f, const char* clave, std::string* trozo)
+Paso avanzar(FILE* f, const char* clave)
 {
-    Lector lector(f, clave, BLOQUE_INICIAL);
-    if ( !lector.proximo() )
-        return false;
-    lector.tomar(trozo);
-    return true;
+    Piezas piezas(f, BLOQUE_INICIAL);
+    const std::optional<Hallazgo> h
+        = *clave ? proximoConClave(piezas, clave) : proximoRegistro(piezas);
+    if ( h )
+        return Paso{ Parada::registro, piezas.tomar(*h) };
+    if ( !piezas.error() )
+        return Paso{ Parada::finFichero, {} };
+    piezas.volver();
+    return Paso{ Parada::error, {} };
 }
+
+} // namespace lector

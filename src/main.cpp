@@ -45,6 +45,14 @@ int32_t Partes[10];
 char mypoblacion[100];
 int32_t encontrados;
 
+namespace
+{
+
+// Where the last step of a search stopped: a read error has been told already.
+lector::Parada parada = lector::Parada::finFichero;
+
+} // anonymous namespace
+
 void cerrar()
 {
     if ( fichero )
@@ -398,28 +406,47 @@ void MiFrame::tomarClave()
     std::strncpy(mypoblacion, utf8.c_str(), sizeof mypoblacion - 1);
 }
 
-void MiFrame::cuantos()
+bool MiFrame::cuantos()
 {
     // rewind() also forgets a read error, so each search starts afresh
     std::rewind(fichero);
     tomarClave();
     encontrados = 0;
-    const int64_t n = contar(fichero, mypoblacion);
-    encontrados = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
-    mostrarCuenta();
+    const lector::Cuenta cuenta = lector::contar(fichero, mypoblacion);
     std::rewind(fichero);
+    if ( cuenta.error )
+    {
+        avisarErrorLectura();
+        return false;
+    }
+    encontrados = static_cast<int32_t>(
+        std::min<int64_t>(cuenta.registros, std::numeric_limits<int32_t>::max()));
+    mostrarCuenta();
+    return true;
 }
 
 bool MiFrame::siguiente()
 {
     tomarClave();
-    std::string trozo;
-    if ( !avanzar(fichero, mypoblacion, &trozo) )
+    const lector::Paso paso = lector::avanzar(fichero, mypoblacion);
+    parada = paso.parada;
+    if ( paso.parada == lector::Parada::error )
+        avisarErrorLectura();
+    if ( paso.parada != lector::Parada::registro )
         return false;
     // a piece is at most TROZO bytes: it fits with its NUL
-    std::memcpy(VARI, trozo.c_str(), trozo.size() + 1);
+    std::memcpy(VARI, paso.pieza.c_str(), paso.pieza.size() + 1);
     partir(VARI, Partes);
     return true;
+}
+
+void MiFrame::avisarErrorLectura()
+{
+    // the records read before the error are no count of the file's
+    ID_TEXTCTRL3->SetValue(L"-");
+    ajustarCuenta();
+    const wxBusyCursorSuspender ahora;
+    wxMessageBox(_(L"Error leyendo fichero"), _(L"TALMIR ..Tesvilo"), wxOK | wxCENTRE, this);
 }
 
 void MiFrame::mostrar()
@@ -447,10 +474,15 @@ void MiFrame::OnBuscar(wxCommandEvent& WXUNUSED(event))
         return;
     wxBusyCursor ocupado;
     ID_TEXTCTRL2->SetValue(mayusculas(ID_TEXTCTRL2->GetValue()));
-    cuantos();
+    // after a read error, which a message box has told, the shown record
+    // stays as it was
+    if ( !cuantos() )
+        return;
     const bool hallado = siguiente();
     if ( hallado )
         mostrar();
+    if ( parada == lector::Parada::error )
+        return;
     anunciar(this, hallado ? avisoCuenta(encontrados, campo(VARI, Partes, 2), campo(VARI, Partes, 1))
                            : avisoCuenta(encontrados, nullptr, nullptr));
 }
@@ -463,6 +495,8 @@ void MiFrame::OnSiguiente(wxCommandEvent& WXUNUSED(event))
     const bool hallado = siguiente();
     if ( hallado )
         mostrar();
+    if ( parada == lector::Parada::error )
+        return;
     anunciar(this, hallado ? avisoSiguiente(campo(VARI, Partes, 2), campo(VARI, Partes, 1))
                            : avisoSiguiente(nullptr, nullptr));
 }

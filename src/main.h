@@ -59,7 +59,10 @@ public:
     void OnBuscar(wxCommandEvent& event);
     void OnSiguiente(wxCommandEvent& event);
 
-    void cuantos();
+    // Both tell the user of a read error, and then show no count; cuantos()
+    // returns whether it read the whole file, siguiente() whether it found a
+    // record.
+    bool cuantos();
     bool siguiente();
     void mostrar();
     // Shows encontrados in the count box, in a size in which it fits.
@@ -107,6 +110,9 @@ private:
     wxWindow* ventana(const Miembro& miembro) const;
     // Copies the search box's text, cut to 99 bytes of UTF-8, into mypoblacion.
     void tomarClave();
+    // Tells the user that the record file could not be read to its end, and
+    // shows no count.
+    void avisarErrorLectura();
     // Gives the count box the largest size of its font in which the count
     // fits; a count too long for the box even at the smallest size widens it,
     // and Siguiente moves over as far.

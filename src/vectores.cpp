@@ -1,24 +1,26 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        vectores.cpp
-// Purpose:     The scan's vector code: the places of a key, of a line's
-//              colons, and a walk over whole lines, 64 bytes at a time
+// Purpose:     The scan's vector code: the places of a key, the measure of
+//              one piece, and a walk over whole lines
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
-// Highway compiles this file once for every instruction set it can aim at
-// here (on x86-64: a portable one, SSSE3, SSE4, AVX2 and AVX-512) by
-// including it again from its own headers; the best one that the processor
-// has is chosen when it first runs. Only this file is included so.
-#undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "vectores.cpp"
-#include <hwy/foreach_target.h>
-#include <hwy/highway.h>
-
-#include "registros.h"
 #include "vectores.h"
 
+#include "registros.h"
+
+#include <algorithm>
 #include <cstring>
-#include <utility>
+
+// Highway compiles the code between HWY_BEFORE_NAMESPACE and
+// HWY_AFTER_NAMESPACE once for every instruction set it can aim at here (on
+// x86-64: a portable one, SSSE3, SSE4, AVX2 and AVX-512) by including this
+// file again from its own headers; the best one that the processor has is
+// chosen when it first runs.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "vectores.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
 
 HWY_BEFORE_NAMESPACE();
 namespace vectores
@@ -27,17 +29,56 @@ namespace HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Blocks of 64 bytes, so that the places of a byte in one fit in a word.
-using Bloque = hn::CappedTag<uint8_t, 64>;
-
-template <class M>
-HWY_INLINE uint64_t bits(Bloque d, M m)
+namespace
 {
-    uint8_t b[8] = {};
+
+// 64 bytes at a time, so that the places of a byte among them fit in a word.
+using Tramo = hn::CappedTag<uint8_t, 64>;
+
+// The portable target has vectors of one byte: plain loops serve it better.
+constexpr bool PORTATIL = HWY_TARGET == HWY_SCALAR;
+
+// The mask's bits in a word. Read at the width they were stored at: a wider
+// read of a narrower store waits for it to reach the cache.
+template <class M>
+HWY_INLINE uint64_t bits(Tramo d, M m)
+{
+    constexpr size_t LANES = hn::MaxLanes(Tramo());
+    uint8_t b[8];
     hn::StoreMaskBits(d, m, b);
-    uint64_t w;
-    std::memcpy(&w, b, sizeof w);
-    return w;
+    if constexpr ( LANES >= 64 )
+    {
+        uint64_t w;
+        std::memcpy(&w, b, sizeof w);
+        return w;
+    }
+    else if constexpr ( LANES == 32 )
+    {
+        uint32_t w;
+        std::memcpy(&w, b, sizeof w);
+        return w;
+    }
+    else if constexpr ( LANES == 16 )
+    {
+        uint16_t w;
+        std::memcpy(&w, b, sizeof w);
+        return w;
+    }
+    else
+    {
+        return b[0] & ((uint64_t(1) << LANES) - 1);
+    }
+}
+
+HWY_INLINE size_t primero(uint64_t w)
+{
+    return hwy::Num0BitsBelowLS1Bit_Nonzero64(w);
+}
+
+// The bits below bit k (0..64).
+HWY_INLINE uint64_t debajo(size_t k)
+{
+    return k >= 64 ? ~uint64_t(0) : (uint64_t(1) << k) - 1;
 }
 
 // Where the bytes equal to ':', '\n' and NUL lie in the 64 bytes at p.
@@ -48,15 +89,9 @@ struct Marcas
 
 HWY_INLINE Marcas marcar(const uint8_t* p)
 {
-    const Bloque d;
-    const size_t n = hn::Lanes(d);
-    const auto dp = hn::Set(d, uint8_t(':'));
-    const auto nl = hn::Set(d, uint8_t('\n'));
-    const auto cero = hn::Zero(d);
     Marcas m;
-    if ( n < 8 )
+    if constexpr ( PORTATIL )
     {
-        // the portable target has vectors of one byte: a plain loop serves
         for ( size_t k = 0; k < 64; ++k )
         {
             m.dosPuntos |= uint64_t(p[k] == ':') << k;
@@ -65,7 +100,11 @@ HWY_INLINE Marcas marcar(const uint8_t* p)
         }
         return m;
     }
-    for ( size_t k = 0; k < 64; k += n )
+    const Tramo d;
+    const auto dp = hn::Set(d, uint8_t(':'));
+    const auto nl = hn::Set(d, uint8_t('\n'));
+    const auto cero = hn::Zero(d);
+    for ( size_t k = 0; k < 64; k += hn::Lanes(d) )
     {
         const auto v = hn::LoadU(d, p + k);
         m.dosPuntos |= bits(d, hn::Eq(v, dp)) << k;
@@ -75,134 +114,219 @@ HWY_INLINE Marcas marcar(const uint8_t* p)
     return m;
 }
 
-// A filter on the key's first and last byte, then a compare.
-size_t buscarClave(const char* p, size_t n, const char* clave, size_t largo)
+// Where the colons and line ends lie in the 64 bytes at p, and whether a
+// NUL byte is among them: all that a walk over ordinary lines needs.
+struct Lineas
 {
-    if ( n < largo )
+    uint64_t dosPuntos = 0, finLinea = 0;
+    bool nulo = false;
+};
+
+HWY_INLINE Lineas marcarLineas(const uint8_t* p)
+{
+    const Tramo d;
+    const auto dp = hn::Set(d, uint8_t(':'));
+    const auto nl = hn::Set(d, uint8_t('\n'));
+    const auto cero = hn::Zero(d);
+    auto nulos = cero;
+    Lineas m;
+    for ( size_t k = 0; k < 64; k += hn::Lanes(d) )
+    {
+        const auto v = hn::LoadU(d, p + k);
+        m.dosPuntos |= bits(d, hn::Eq(v, dp)) << k;
+        m.finLinea |= bits(d, hn::Eq(v, nl)) << k;
+        nulos = hn::Or(nulos, hn::VecFromMask(d, hn::Eq(v, cero)));
+    }
+    m.nulo = !hn::AllFalse(d, hn::Ne(nulos, cero));
+    return m;
+}
+
+// The same of the n < 64 bytes at p; the bits from n on are left to the caller.
+HWY_INLINE Marcas marcarResto(const uint8_t* p, size_t n)
+{
+    uint8_t resto[64] = {};
+    std::memcpy(resto, p, n);
+    return marcar(resto);
+}
+
+} // anonymous namespace
+
+// The first and the last byte of the key filter every place where it may
+// start, a vector at a time; where they pass, the second byte and the one
+// before the last pass it again, and only what passes those is compared.
+// Where the filter lets through many places that then fail (towns that all
+// begin and end alike: PUEBLO 1 ... PUEBLO 999999), the one before the last
+// byte joins it: names that begin alike mostly differ near their end.
+size_t buscar(const char* p, size_t n, std::string_view clave)
+{
+    const size_t k = clave.size();
+    if ( n < k )
         return n;
-    const Bloque d;
-    const size_t lanes = hn::Lanes(d);
+    if constexpr ( PORTATIL )
+    {
+        const void* at = memmem(p, n, clave.data(), k);
+        return at ? size_t(static_cast<const char*>(at) - p) : n;
+    }
     const auto* b = reinterpret_cast<const uint8_t*>(p);
-    const auto primero = hn::Set(d, uint8_t(clave[0]));
-    const auto ultimo = hn::Set(d, uint8_t(clave[largo - 1]));
-    const size_t candidatos = n - largo + 1;  // places where the key may start
-    const auto probar = [&](size_t en, uint64_t w) -> size_t {
-        for ( ; w; w &= w - 1 )
+    const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
+    const size_t candidatos = n - k + 1; // places where the key may start
+    const size_t segundo = k > 1 ? 1 : 0;
+    const size_t penultimo = k > 1 ? k - 2 : 0;
+    const Tramo d;
+    const size_t lanes = hn::Lanes(d);
+    const auto vPrimero = hn::Set(d, c[0]);
+    const auto vUltimo = hn::Set(d, c[k - 1]);
+    const auto vSegundo = hn::Set(d, c[segundo]);
+    const auto vPenultimo = hn::Set(d, c[penultimo]);
+    const auto dos = [&](size_t en) {
+        return hn::And(hn::Eq(hn::LoadU(d, b + en), vPrimero),
+                       hn::Eq(hn::LoadU(d, b + en + k - 1), vUltimo));
+    };
+    const auto tres = [&](size_t en) {
+        return hn::And(dos(en), hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo));
+    };
+    const auto probar = [&](size_t en, auto m) -> size_t {
+        m = hn::And(m, hn::And(hn::Eq(hn::LoadU(d, b + en + segundo), vSegundo),
+                               hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo)));
+        for ( uint64_t w = bits(d, m); w; w &= w - 1 )
         {
-            const size_t j = en + hwy::Num0BitsBelowLS1Bit_Nonzero64(w);
-            if ( std::memcmp(b + j, clave, largo) == 0 )
+            const size_t j = en + primero(w);
+            if ( std::memcmp(b + j, c, k) == 0 )
                 return j;
         }
         return n;
     };
-    const auto marca = [&](size_t en) {
-        return hn::And(hn::Eq(hn::LoadU(d, b + en), primero),
-                       hn::Eq(hn::LoadU(d, b + en + largo - 1), ultimo));
-    };
-    size_t i = 0;
     // two vectors a round: most rounds find nothing in either
-    for ( ; i + 2 * lanes <= candidatos; i += 2 * lanes )
+    const size_t ronda = 2 * lanes;
+    size_t i = 0;
+    size_t fallidas = 0; // rounds that the filter let through in vain
+    for ( ; i + ronda <= candidatos; i += ronda )
     {
-        const auto m0 = marca(i);
-        const auto m1 = marca(i + lanes);
+        const auto m0 = dos(i);
+        const auto m1 = dos(i + lanes);
         if ( hn::AllFalse(d, hn::Or(m0, m1)) )
             continue;
-        for ( const auto& [en, m] : { std::pair(i, m0), std::pair(i + lanes, m1) } )
+        size_t j = probar(i, m0);
+        if ( j == n )
+            j = probar(i + lanes, m1);
+        if ( j != n )
+            return j;
+        // more than one in 32 rounds
+        if ( ++fallidas * 32 > i / ronda + 64 )
         {
-            const size_t j = probar(en, bits(d, m));
-            if ( j != n )
-                return j;
+            i += ronda;
+            break;
         }
+    }
+    for ( ; i + ronda <= candidatos; i += ronda )
+    {
+        const auto m0 = tres(i);
+        const auto m1 = tres(i + lanes);
+        if ( hn::AllFalse(d, hn::Or(m0, m1)) )
+            continue;
+        size_t j = probar(i, m0);
+        if ( j == n )
+            j = probar(i + lanes, m1);
+        if ( j != n )
+            return j;
     }
     for ( ; i + lanes <= candidatos; i += lanes )
     {
-        const size_t j = probar(i, bits(d, marca(i)));
+        const size_t j = probar(i, dos(i));
         if ( j != n )
             return j;
     }
     for ( ; i < candidatos; ++i )
-        if ( b[i] == uint8_t(clave[0]) && std::memcmp(b + i, clave, largo) == 0 )
+        if ( b[i] == c[0] && std::memcmp(b + i, c, k) == 0 )
             return i;
     return n;
 }
 
-int separadores(const char* s, size_t n, uint32_t donde[8])
-{
-    const auto* b = reinterpret_cast<const uint8_t*>(s);
-    int c = 0;
-    for ( size_t base = 0; base < n; base += 64 )
-    {
-        Marcas m;
-        const size_t resto = n - base;
-        if ( resto >= 64 )
-        {
-            m = marcar(b + base);
-        }
-        else
-        {
-            // the last bytes, in a block of their own that ends in a NUL
-            uint8_t ultimos[64] = {};
-            std::memcpy(ultimos, b + base, resto);
-            m = marcar(ultimos);
-        }
-        uint64_t w = m.dosPuntos;
-        if ( m.nulo )
-            w &= (uint64_t(1) << hwy::Num0BitsBelowLS1Bit_Nonzero64(m.nulo)) - 1;
-        for ( ; w; w &= w - 1 )
-        {
-            donde[c++] = uint32_t(base + hwy::Num0BitsBelowLS1Bit_Nonzero64(w));
-            if ( c == 8 )
-                return c;
-        }
-        if ( m.nulo )
-            return c;
-    }
-    return c;
-}
-
-size_t recorrer(const char* p, size_t n, bool primero, int64_t* registros, size_t* fin)
+Medida medir(const char* p, size_t n)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(p);
-    // counted here and added once: bytes may alias *registros
-    int64_t cuenta = 0;
-    *fin = 0;
-    const size_t parada = [&] {
-        size_t inicio = 0;  // start of the current line
-        size_t antes = 0;   // its colons in the blocks before this one
-        for ( size_t base = 0; base + 64 <= n; base += 64 )
+    const size_t limite = std::min(n, size_t(TROZO));
+    Medida m{ false, limite, false, 0, 0 };
+    int colones = 0;
+    bool cadena = true; // no NUL byte yet: the C string goes on
+    for ( size_t k = 0; k < limite; k += 64 )
+    {
+        const Marcas t = k + 64 <= n ? marcar(b + k) : marcarResto(b + k, n - k);
+        const uint64_t dentro = debajo(limite - k);
+        const uint64_t finLinea = t.finLinea & dentro;
+        // the bytes of the piece here, its line end included
+        const uint64_t enPieza = finLinea ? debajo(primero(finLinea) + 1) : dentro;
+        if ( cadena )
         {
-            const Marcas m = marcar(b + base);
-            uint64_t hecho = 0;  // the bits of the lines already judged
-            for ( uint64_t w = m.finLinea; w; w &= w - 1 )
+            const uint64_t nulo = t.nulo & enPieza;
+            uint64_t w = t.dosPuntos & enPieza & (nulo ? debajo(primero(nulo)) : ~uint64_t(0));
+            for ( ; w && colones < 8; w &= w - 1, ++colones )
             {
-                const size_t i = hwy::Num0BitsBelowLS1Bit_Nonzero64(w);
-                const uint64_t hasta = i == 63 ? ~uint64_t(0) : (uint64_t(2) << i) - 1;
-                const uint64_t linea = hasta & ~hecho;
-                const size_t final = base + i + 1;
-                if ( final - inicio > size_t(TROZO) || (m.nulo & linea) )
-                    return inicio;
-                if ( antes + hwy::PopCount(m.dosPuntos & linea) >= 8 )
-                {
-                    if ( primero )
-                    {
-                        *fin = final;
-                        return inicio;
-                    }
-                    ++cuenta;
-                }
-                inicio = final;
-                antes = 0;
-                hecho = hasta;
+                if ( colones == 1 )
+                    m.poblacion = k + primero(w) + 1;
+                else if ( colones == 2 )
+                    m.finPoblacion = k + primero(w);
             }
-            // the rest of the block belongs to a line that goes on
-            if ( (m.nulo & ~hecho) || base + 64 - inicio > size_t(TROZO) )
-                break;
-            antes += hwy::PopCount(m.dosPuntos & ~hecho);
+            cadena = nulo == 0;
         }
-        return inicio;
-    }();
-    *registros += cuenta;
-    return parada;
+        if ( finLinea )
+        {
+            m.entera = true;
+            m.fin = k + primero(finLinea) + 1;
+            break;
+        }
+    }
+    // without a line end, a piece is TROZO bytes long
+    m.entera = m.entera || limite == size_t(TROZO);
+    m.registro = colones == 8;
+    return m;
+}
+
+Recorrido recorrer(const char* p, size_t n)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(p);
+    int64_t registros = 0;
+    size_t inicio = 0; // the start of the current line
+    if constexpr ( PORTATIL )
+    {
+        for ( ;; )
+        {
+            const size_t limite = std::min(n, inicio + TROZO);
+            size_t colones = 0;
+            size_t i = inicio;
+            for ( ; i < limite && b[i] > '\n'; ++i )
+                colones += b[i] == ':';
+            if ( i == limite || b[i] != '\n' )
+                return Recorrido{ registros, inicio };
+            registros += colones >= 8;
+            inicio = i + 1;
+        }
+    }
+    size_t antes = 0; // the current line's colons in the tramos before this one
+    for ( size_t base = 0; base + 64 <= n; base += 64 )
+    {
+        const Lineas m = marcarLineas(b + base);
+        // a NUL byte ends a piece's string early: its lines are the caller's
+        if ( m.nulo )
+            break;
+        uint64_t hecho = 0; // the bits of the lines already judged
+        for ( uint64_t w = m.finLinea; w; w &= w - 1 )
+        {
+            const size_t i = primero(w);
+            if ( base + i + 1 - inicio > size_t(TROZO) )
+                return Recorrido{ registros, inicio };
+            const uint64_t hasta = debajo(i + 1);
+            registros += antes + hwy::PopCount(m.dosPuntos & hasta & ~hecho) >= 8;
+            inicio = base + i + 1;
+            antes = 0;
+            hecho = hasta;
+        }
+        // the line that goes on past this tramo must stay one piece
+        if ( base + 64 - inicio > size_t(TROZO) )
+            break;
+        antes += hwy::PopCount(m.dosPuntos & ~hecho);
+    }
+    return Recorrido{ registros, inicio };
 }
 
 } // namespace HWY_NAMESPACE
@@ -213,24 +337,26 @@ HWY_AFTER_NAMESPACE();
 
 namespace vectores
 {
-HWY_EXPORT(buscarClave);
-HWY_EXPORT(separadores);
+
+HWY_EXPORT(buscar);
+HWY_EXPORT(medir);
 HWY_EXPORT(recorrer);
+
+size_t buscar(const char* p, size_t n, std::string_view clave)
+{
+    return HWY_DYNAMIC_DISPATCH(buscar)(p, n, clave);
+}
+
+Medida medir(const char* p, size_t n)
+{
+    return HWY_DYNAMIC_DISPATCH(medir)(p, n);
+}
+
+Recorrido recorrer(const char* p, size_t n)
+{
+    return HWY_DYNAMIC_DISPATCH(recorrer)(p, n);
+}
+
 } // namespace vectores
-
-size_t buscarClave(const char* p, size_t n, const char* clave, size_t largo)
-{
-    return HWY_DYNAMIC_DISPATCH(vectores::buscarClave)(p, n, clave, largo);
-}
-
-int separadores(const char* s, size_t n, uint32_t donde[8])
-{
-    return HWY_DYNAMIC_DISPATCH(vectores::separadores)(s, n, donde);
-}
-
-size_t recorrer(const char* p, size_t n, bool primero, int64_t* registros, size_t* fin)
-{
-    return HWY_DYNAMIC_DISPATCH(vectores::recorrer)(p, n, primero, registros, fin);
-}
 
 #endif // HWY_ONCE

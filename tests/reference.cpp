@@ -84,19 +84,25 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
                             const OnMatch& onMatch)
 {
     std::rewind(f);
-    const int64_t got = contar(f, key);
+    const lector::Cuenta cuenta = lector::contar(f, key);
+    if ( cuenta.error )
+        return "a read error in the count";
+    const int64_t got = cuenta.registros;
     if ( got != expected.count )
         return "count " + std::to_string(got) + " instead of " + std::to_string(expected.count);
     std::rewind(f);
 
-    std::string piece;
     char line[256] = {};
     int32_t parts[10] = {};
     for ( size_t i = 0; i < expected.steps.size(); ++i )
     {
         const Step& want = expected.steps[i];
         const std::string at = "step " + std::to_string(i) + ": ";
-        const bool found = avanzar(f, key, &piece);
+        const lector::Paso step = lector::avanzar(f, key);
+        if ( step.parada == lector::Parada::error )
+            return at + "a read error";
+        const std::string& piece = step.pieza;
+        const bool found = step.parada == lector::Parada::registro;
         if ( found != want.found )
             return at + (want.found ? "no match" : "a match too many");
         if ( std::ftell(f) != want.position )
@@ -122,8 +128,8 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
             onMatch(line, parts);
     }
     // at the end it stays at the end
-    if ( avanzar(f, key, &piece) )
-        return "a match after the end";
+    if ( lector::avanzar(f, key).parada != lector::Parada::finFichero )
+        return "a step after the end that does not end";
     return std::string();
 }
 
