@@ -16,7 +16,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lector
+namespace tesvilo::lector
 {
 namespace
 {
@@ -273,4 +273,4 @@ Paso avanzar(FILE* f, const char* clave)
     return Paso{ Parada::error, {} };
 }
 
-} // namespace lector
+} // namespace tesvilo::lector

@@ -17,7 +17,7 @@
 // fgets() calls with a limit of TROZO + 1 would return, and judge each as a
 // record whose town field (field 2) holds the key as a substring. A read
 // error ends a scan as the end of the file does, and says so.
-namespace lector
+namespace tesvilo::lector
 {
 
 // What a count found.
@@ -51,6 +51,6 @@ struct Paso
 // takes up there.
 Paso avanzar(FILE* f, const char* clave);
 
-} // namespace lector
+} // namespace tesvilo::lector
 
 #endif // TESVILO_LECTOR_H

@@ -260,7 +260,7 @@ MiFrame::MiFrame(wxWindow* parent, int id)
     Create(parent, id, _(L"Tesvilo"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE, "id");
     SetBackgroundColour(fondo);
-    medir();
+    dimensionar();
     crearControles();
     crearMenus();
     contrastar(this);
@@ -273,7 +273,7 @@ MiFrame::MiFrame(wxWindow* parent, int id)
 
 // The scale, as far as the desktop's text needs, each fixed text measured in
 // the face it gets; and the fixed size that it gives the window.
-void MiFrame::medir()
+void MiFrame::dimensionar()
 {
     std::vector<Leyenda> leyendas;
     for ( const Control& c : controles )

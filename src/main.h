@@ -98,7 +98,7 @@ public:
 
 private:
     // The steps of building the window, in their order.
-    void medir();
+    void dimensionar();
     void crearControles();
     void crearMenus();
     void nombrar();

@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tesvilo
+{
+
 namespace
 {
 
@@ -80,3 +83,5 @@ const char* campo(const char* linea, const int32_t partes[], int k)
 {
     return k == 0 ? linea : linea + partes[k - 1];
 }
+
+} // namespace tesvilo

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace tesvilo
+{
+
 // A read takes at most this many bytes of a line; a longer line comes in
 // pieces of this size, each judged on its own.
 constexpr int TROZO = 199;
@@ -28,5 +31,7 @@ bool partir(char* linea, int32_t partes[]);
 
 // Field k (0..8) of a line that partir() found to be a record.
 const char* campo(const char* linea, const int32_t partes[], int k);
+
+} // namespace tesvilo
 
 #endif // TESVILO_REGISTROS_H

@@ -23,7 +23,7 @@
 #include <hwy/highway.h>
 
 HWY_BEFORE_NAMESPACE();
-namespace vectores
+namespace tesvilo::vectores
 {
 namespace HWY_NAMESPACE
 {
@@ -330,12 +330,12 @@ Recorrido recorrer(const char* p, size_t n)
 }
 
 } // namespace HWY_NAMESPACE
-} // namespace vectores
+} // namespace tesvilo::vectores
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
-namespace vectores
+namespace tesvilo::vectores
 {
 
 HWY_EXPORT(buscar);
@@ -357,6 +357,6 @@ Recorrido recorrer(const char* p, size_t n)
     return HWY_DYNAMIC_DISPATCH(recorrer)(p, n);
 }
 
-} // namespace vectores
+} // namespace tesvilo::vectores
 
 #endif // HWY_ONCE

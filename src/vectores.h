@@ -17,7 +17,7 @@
 // fgets() call with a limit of TROZO + 1 returns: the bytes up to a line end
 // or TROZO bytes, whichever comes first; as a C string it ends at its first
 // NUL byte.
-namespace vectores
+namespace tesvilo::vectores
 {
 
 // The first place in [p, p + n) where the whole key (at least one byte)
@@ -50,6 +50,6 @@ struct Recorrido
 // it leaves are for medir() to judge, one piece at a time.
 Recorrido recorrer(const char* p, size_t n);
 
-} // namespace vectores
+} // namespace tesvilo::vectores
 
 #endif // TESVILO_VECTORES_H

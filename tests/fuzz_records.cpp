@@ -77,17 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FILE* f = openCopy(fd);
         const auto shown = [](const char* line, const int32_t* parts) {
             for ( int k = 0; k < 9; ++k )
-                shownAsDecoded(campo(line, parts, k));
+                shownAsDecoded(tesvilo::campo(line, parts, k));
             // the coordinates turn ',' into '.', which keeps the text valid
             char lat[256], lon[256];
-            std::strcpy(lat, campo(line, parts, 3));
-            std::strcpy(lon, campo(line, parts, 4));
+            std::strcpy(lat, tesvilo::campo(line, parts, 3));
+            std::strcpy(lon, tesvilo::campo(line, parts, 4));
             for ( char* field : { lat, lon } )
                 for ( char* p = field; *p; ++p )
                     if ( *p == ',' )
                         *p = '.';
             const wxString coords =
-                tesvilo::coordenadas(campo(line, parts, 3), campo(line, parts, 4), ";");
+                tesvilo::coordenadas(tesvilo::campo(line, parts, 3), tesvilo::campo(line, parts, 4), ";");
             if ( utf32(coords) != reference::decode(lat) + U";" + reference::decode(lon) )
                 fail("the coordinates", lat);
         };

@@ -84,7 +84,7 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
                             const OnMatch& onMatch)
 {
     std::rewind(f);
-    const lector::Cuenta cuenta = lector::contar(f, key);
+    const tesvilo::lector::Cuenta cuenta = tesvilo::lector::contar(f, key);
     if ( cuenta.error )
         return "a read error in the count";
     const int64_t got = cuenta.registros;
@@ -98,11 +98,11 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
     {
         const Step& want = expected.steps[i];
         const std::string at = "step " + std::to_string(i) + ": ";
-        const lector::Paso step = lector::avanzar(f, key);
-        if ( step.parada == lector::Parada::error )
+        const tesvilo::lector::Paso step = tesvilo::lector::avanzar(f, key);
+        if ( step.parada == tesvilo::lector::Parada::error )
             return at + "a read error";
         const std::string& piece = step.pieza;
-        const bool found = step.parada == lector::Parada::registro;
+        const bool found = step.parada == tesvilo::lector::Parada::registro;
         if ( found != want.found )
             return at + (want.found ? "no match" : "a match too many");
         if ( std::ftell(f) != want.position )
@@ -112,14 +112,14 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
             return at + (want.atEnd ? "not at the end of the file" : "at the end of the file");
         if ( !want.found )
             break;
-        if ( piece.size() > size_t(TROZO) )
+        if ( piece.size() > size_t(tesvilo::TROZO) )
             return at + "a piece of " + std::to_string(piece.size()) + " bytes";
         std::memcpy(line, piece.c_str(), piece.size() + 1);
-        if ( !partir(line, parts) )
+        if ( !tesvilo::partir(line, parts) )
             return at + "the piece found is no record";
         for ( int k = 0; k < 9; ++k )
         {
-            const char* field = campo(line, parts, k);
+            const char* field = tesvilo::campo(line, parts, k);
             if ( want.fields[k] != field )
                 return at + "field " + std::to_string(k) + " \"" + field + "\" instead of \""
                        + want.fields[k] + "\"";
@@ -128,7 +128,7 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key,
             onMatch(line, parts);
     }
     // at the end it stays at the end
-    if ( lector::avanzar(f, key).parada != lector::Parada::finFichero )
+    if ( tesvilo::lector::avanzar(f, key).parada != tesvilo::lector::Parada::finFichero )
         return "a step after the end that does not end";
     return std::string();
 }

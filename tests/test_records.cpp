@@ -51,11 +51,11 @@ TEST(Split, TurnsTheFirstEightColonsIntoFields)
         int32_t parts[10] = {};
         std::memset(line, 'Z', sizeof line);
         std::memcpy(line, c.line.c_str(), c.line.size() + 1);
-        ASSERT_EQ(partir(line, parts), c.record);
+        ASSERT_EQ(tesvilo::partir(line, parts), c.record);
         if ( !c.record )
             continue;
         for ( int k = 0; k < 9; ++k )
-            EXPECT_EQ(campo(line, parts, k), c.fields[k]) << "field " << k;
+            EXPECT_EQ(tesvilo::campo(line, parts, k), c.fields[k]) << "field " << k;
         EXPECT_EQ(parts[0], int32_t(c.fields[0].size() + 1));
     }
 }
@@ -64,7 +64,7 @@ TEST(Split, ALineWithSevenColonsKeepsTheOffsetsFound)
 {
     char line[256] = "ab:c:d:e:f:g:h:i\n";
     int32_t parts[10] = {};
-    ASSERT_FALSE(partir(line, parts));
+    ASSERT_FALSE(tesvilo::partir(line, parts));
     EXPECT_EQ(parts[0], 3);
     EXPECT_EQ(parts[6], 15);
     EXPECT_EQ(line[2], '\0');
