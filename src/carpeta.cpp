@@ -21,13 +21,13 @@ bool entrarEnDatos(const char* programa, const char* datos, const char* registro
 {
     // Anything of that name, even one that cannot be read, is the folder's
     // own record file, reported as before when it cannot be opened.
-    struct stat st{};
+    struct stat st = {};
     if ( lstat(registros, &st) == 0 || errno != ENOENT )
         return false;
     // The same file as the installed program, however it was reached (a
     // link, /bin for /usr/bin).
-    struct stat propio{};
-    struct stat instalado{};
+    struct stat propio = {};
+    struct stat instalado = {};
     if ( stat("/proc/self/exe", &propio) != 0 || stat(programa, &instalado) != 0
          || propio.st_dev != instalado.st_dev || propio.st_ino != instalado.st_ino )
         return false;

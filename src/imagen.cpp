@@ -35,7 +35,7 @@ bool especial(const struct stat& st)
 // A PNG starts with its signature and then its header chunk: the length 13,
 // the type "IHDR", the width and the height, big-endian.
 const unsigned char firma[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
-                                0, 0, 0, 13, 'I', 'H', 'D', 'R' };
+                                0,    0,   0,   13,  'I',  'H',  'D',  'R' };
 constexpr size_t CABECERA = sizeof firma + 8;
 
 uint32_t numero(const unsigned char* p)
@@ -92,8 +92,8 @@ bool admitido(const wxString& ruta, const std::vector<unsigned char>& bytes)
     }
     if ( ancho > LADO_MAXIMO || alto > LADO_MAXIMO )
     {
-        rechazado(ruta, wxString::Format(L"mide %lu x %lu píxeles, más de %lu x %lu", ancho,
-                                         alto, static_cast<unsigned long>(LADO_MAXIMO),
+        rechazado(ruta, wxString::Format(L"mide %lu x %lu píxeles, más de %lu x %lu", ancho, alto,
+                                         static_cast<unsigned long>(LADO_MAXIMO),
                                          static_cast<unsigned long>(LADO_MAXIMO)));
         return false;
     }
@@ -114,7 +114,7 @@ wxBitmap cargarLogo(const char* ruta)
     // A named pipe would block open() until a writer came, and a device may
     // never end: neither is opened. The first look spares opening one at all,
     // the second is on what was opened.
-    struct stat st{};
+    struct stat st = {};
     if ( stat(ruta, &st) == 0 && especial(st) )
         return wxBitmap();
     const int fd = open(ruta, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

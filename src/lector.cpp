@@ -141,11 +141,11 @@ private:
     FILE* const m_fichero;
     size_t m_bloque; // the size of the next read
     const std::unique_ptr<char[]> m_memoria;
-    char* m_lectura;         // where each block is read to
-    const char* m_bytes;     // the bytes at hand: the rest kept, then the block
-    long m_base = 0;         // the file offset of m_bytes[0]
-    size_t m_hay = 0;        // bytes at hand
-    size_t m_pos = 0;        // the start of the first piece not yet judged
+    char* m_lectura;     // where each block is read to
+    const char* m_bytes; // the bytes at hand: the rest kept, then the block
+    long m_base = 0;     // the file offset of m_bytes[0]
+    size_t m_hay = 0;    // bytes at hand
+    size_t m_pos = 0;    // the start of the first piece not yet judged
     bool m_finFichero = false;
     bool m_error = false;
 };
@@ -176,10 +176,10 @@ std::optional<Hallazgo> proximoConClave(Piezas& piezas, std::string_view clave)
             pos = m.fin;
             if ( at == hay || !m.registro || at + clave.size() > m.finPoblacion )
                 continue;
-            const bool enPoblacion
-                = at >= m.poblacion
-                  || vectores::buscar(b + m.poblacion, m.finPoblacion - m.poblacion, clave)
-                         < m.finPoblacion - m.poblacion;
+            const bool enPoblacion =
+                at >= m.poblacion
+                || vectores::buscar(b + m.poblacion, m.finPoblacion - m.poblacion, clave)
+                       < m.finPoblacion - m.poblacion;
             if ( enPoblacion )
             {
                 piezas.pasar(pos);
@@ -263,8 +263,8 @@ Cuenta contar(FILE* f, const char* clave)
 Paso avanzar(FILE* f, const char* clave)
 {
     Piezas piezas(f, BLOQUE_INICIAL);
-    const std::optional<Hallazgo> h
-        = *clave ? proximoConClave(piezas, clave) : proximoRegistro(piezas);
+    const std::optional<Hallazgo> h =
+        *clave ? proximoConClave(piezas, clave) : proximoRegistro(piezas);
     if ( h )
         return Paso{ Parada::registro, piezas.tomar(*h) };
     if ( !piezas.error() )

@@ -102,17 +102,18 @@ const MiFrame::Control& fila(const MiFrame::Miembro& miembro)
 }
 
 // The row of the control that a caption names, or null.
-const MiFrame::Control* nombradoPor(wxStaticText* MiFrame::*rotulo)
+const MiFrame::Control* nombradoPor(MiFrame::Puntero<wxStaticText> rotulo)
 {
-    const auto* c = std::find_if(std::begin(MiFrame::controles), std::end(MiFrame::controles),
-                                 [rotulo](const MiFrame::Control& d) { return d.rotulo == rotulo; });
+    const auto* c =
+        std::find_if(std::begin(MiFrame::controles), std::end(MiFrame::controles),
+                     [rotulo](const MiFrame::Control& d) { return d.rotulo == rotulo; });
     return c == std::end(MiFrame::controles) ? nullptr : c;
 }
 
 // A caption, the title or the maker's page: a label that is not a value's.
 bool fijo(const MiFrame::Control& c)
 {
-    return std::holds_alternative<wxStaticText* MiFrame::*>(c.miembro) && c.campo < 0;
+    return std::holds_alternative<MiFrame::Puntero<wxStaticText>>(c.miembro) && c.campo < 0;
 }
 
 // The room of a label's text at the layout's own size: from where it stands
@@ -130,7 +131,7 @@ Hueco hueco(const MiFrame::Control& c)
 // its Create(); then its colour, and its face, in which a label grows to hold
 // its text.
 template <class Clase>
-Clase* crear(Clase* MiFrame::*, wxWindow* padre, const MiFrame::Control& c, const Escala& e)
+Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c, const Escala& e)
 {
     auto* control = new Clase;
     const wxString texto = c.texto ? wxGetTranslation(c.texto) : wxString();
@@ -141,8 +142,7 @@ Clase* crear(Clase* MiFrame::*, wxWindow* padre, const MiFrame::Control& c, cons
     else if constexpr ( std::is_same_v<Clase, wxStaticText> )
         control->Create(padre, c.id, texto, lugar, medidas, c.estilo, c.nombre);
     else
-        control->Create(padre, c.id, texto, lugar, medidas, c.estilo, wxDefaultValidator,
-                        c.nombre);
+        control->Create(padre, c.id, texto, lugar, medidas, c.estilo, wxDefaultValidator, c.nombre);
     if ( c.color.IsOk() )
         control->SetForegroundColour(c.color);
     if ( c.puntos )
@@ -159,7 +159,9 @@ Clase* crear(Clase* MiFrame::*, wxWindow* padre, const MiFrame::Control& c, cons
 
 // The window, row by row: member, id, window name, text, position, size,
 // style, face, text colour, the caption that names it, the field it shows,
-// and what bounds its text's room beside and below.
+// and what bounds its text's room beside and below: one row a control, as
+// a table is read.
+// clang-format off
 const MiFrame::Control MiFrame::controles[29] = {
     { &MiFrame::ID_BUTTON3, idSalir, "ID_BUTTON3", wxTRANSLATE(L"Salir"),
       100, 360, -1, -1, 0, 0, fina, {}, nullptr, -1, {}, {} },
@@ -244,6 +246,7 @@ const MiFrame::Control MiFrame::controles[29] = {
       96, 256, -1, -1, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT12, 8,
       {}, &MiFrame::ID_TEXTCTRL2 },
 };
+// clang-format on
 
 wxBEGIN_EVENT_TABLE(MiFrame, wxFrame)
     EVT_BUTTON(idSalir, MiFrame::OnQuit)
@@ -257,8 +260,8 @@ MiFrame::MiFrame(wxWindow* parent, int id)
 {
     // Wide literals throughout: the program runs in the C locale, in which a
     // narrow literal with an accent would convert to an empty string.
-    Create(parent, id, _(L"Tesvilo"), wxDefaultPosition, wxDefaultSize,
-           wxDEFAULT_FRAME_STYLE, "id");
+    Create(parent, id, _(L"Tesvilo"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+           "id");
     SetBackgroundColour(fondo);
     dimensionar();
     crearControles();
@@ -303,8 +306,8 @@ void MiFrame::crearMenus()
 {
     auto* barra = new wxMenuBar;
     auto* menu = new wxMenu(wxString());
-    menu->Append(new wxMenuItem(menu, wxID_EXIT, _(L"Salir\tAlt-F4"),
-                                _(L"Quit the application"), wxITEM_NORMAL));
+    menu->Append(new wxMenuItem(menu, wxID_EXIT, _(L"Salir\tAlt-F4"), _(L"Quit the application"),
+                                wxITEM_NORMAL));
     barra->Append(menu, _(L"&Menu"));
     auto* ayuda = new wxMenu(wxString());
     ayuda->Append(new wxMenuItem(ayuda, wxID_ABOUT, _(L"Acerca\tF1"),
@@ -319,14 +322,14 @@ void MiFrame::nombrar()
 {
     for ( const Control& c : controles )
     {
-        if ( const auto* etiqueta = std::get_if<wxStaticText* MiFrame::*>(&c.miembro) )
+        if ( const auto* etiqueta = std::get_if<Puntero<wxStaticText>>(&c.miembro) )
         {
             const Control* nombrado = nombradoPor(*etiqueta);
             atar(this->**etiqueta, nombrado ? ventana(nombrado->miembro) : nullptr);
         }
     }
     for ( const Control& c : controles )
-        if ( c.rotulo && std::holds_alternative<wxTextCtrl* MiFrame::*>(c.miembro) )
+        if ( c.rotulo && std::holds_alternative<Puntero<wxTextCtrl>>(c.miembro) )
             ponerNombre(ventana(c.miembro), (this->*c.rotulo)->GetLabel());
     // the search box has no caption, and a name of its own: not its button's
     ponerNombre(ID_TEXTCTRL2, _(L"Población a buscar"));
@@ -338,8 +341,7 @@ void MiFrame::abrirFichero()
     if ( !fichero )
     {
         std::strcpy(VARI, "Error abriendo fichero");
-        wxMessageBox(wxString::FromUTF8(VARI), _(L"TALMIR ..Tesvilo"),
-                     wxOK | wxCENTRE, nullptr);
+        wxMessageBox(wxString::FromUTF8(VARI), _(L"TALMIR ..Tesvilo"), wxOK | wxCENTRE, nullptr);
     }
 }
 
@@ -390,8 +392,7 @@ void MiFrame::OnQuit(wxCommandEvent& WXUNUSED(event))
 
 void MiFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
 {
-    const wxString text = wxString::Format(L"Programa tesviloWX\n%s\n%s",
-                                           pagina, wxVERSION_STRING);
+    const wxString text = wxString::Format(L"Programa tesviloWX\n%s\n%s", pagina, wxVERSION_STRING);
     wxMessageBox(text, L"TALMIR", wxOK | wxICON_INFORMATION, this);
 }
 
@@ -456,7 +457,7 @@ void MiFrame::mostrar()
     {
         if ( c.campo < 0 )
             continue;
-        encajar(this->*std::get<wxStaticText* MiFrame::*>(c.miembro),
+        encajar(this->*std::get<Puntero<wxStaticText>>(c.miembro),
                 texto(campo(VARI, Partes, c.campo)), e.fuente(c.puntos, c.peso), e.menor(),
                 e.aumento(), e.pixeles(hueco(c)));
     }
@@ -483,8 +484,9 @@ void MiFrame::OnBuscar(wxCommandEvent& WXUNUSED(event))
         mostrar();
     if ( parada == lector::Parada::error )
         return;
-    anunciar(this, hallado ? avisoCuenta(encontrados, campo(VARI, Partes, 2), campo(VARI, Partes, 1))
-                           : avisoCuenta(encontrados, nullptr, nullptr));
+    anunciar(this, hallado
+                       ? avisoCuenta(encontrados, campo(VARI, Partes, 2), campo(VARI, Partes, 1))
+                       : avisoCuenta(encontrados, nullptr, nullptr));
 }
 
 void MiFrame::OnSiguiente(wxCommandEvent& WXUNUSED(event))

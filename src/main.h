@@ -27,11 +27,11 @@ enum
     idSalir = 1032,
 };
 
-extern FILE* fichero;        // the open record file, or null
-extern char VARI[256];       // the current record, separators turned to NUL
-extern int32_t Partes[10];   // start offsets of fields 1..8 in VARI
-extern char mypoblacion[100];// the search key, at most 99 bytes
-extern int32_t encontrados;  // matches counted by the last "Buscar"
+extern FILE* fichero;         // the open record file, or null
+extern char VARI[256];        // the current record, separators turned to NUL
+extern int32_t Partes[10];    // start offsets of fields 1..8 in VARI
+extern char mypoblacion[100]; // the search key, at most 99 bytes
+extern int32_t encontrados;   // matches counted by the last "Buscar"
 
 // Closes the record file; fichero is null afterwards.
 void cerrar();
@@ -69,28 +69,30 @@ public:
     void mostrarCuenta();
 
     // The member that points to a control; its type is the control's kind.
-    using Miembro = std::variant<wxButton* MiFrame::*, wxStaticBitmap* MiFrame::*,
-                                 wxStaticText* MiFrame::*, wxTextCtrl* MiFrame::*>;
+    template <class Clase>
+    using Puntero = Clase* MiFrame::*;
+    using Miembro = std::variant<Puntero<wxButton>, Puntero<wxStaticBitmap>, Puntero<wxStaticText>,
+                                 Puntero<wxTextCtrl>>;
 
     // A control of the window as the layout makes it, at the desktop's usual
     // text. A label's text has the room from where it stands to the control
     // beside it, junto (none: the window's edge), less a space, and down to
     // the control below it, debajo. Its fields are in the order a row is
     // read in, not the order that packs them best: there are 29 rows.
-    struct Control  // NOLINT(clang-analyzer-optin.performance.Padding)
+    struct Control // NOLINT(clang-analyzer-optin.performance.Padding)
     {
         Miembro miembro;
         int id;
-        const char* nombre;     // its window name
-        const wchar_t* texto;   // looked up for translation; null: none
-        int x, y, ancho, alto;  // -1: the toolkit's own size
+        const char* nombre;    // its window name
+        const wchar_t* texto;  // looked up for translation; null: none
+        int x, y, ancho, alto; // -1: the toolkit's own size
         long estilo;
-        int puntos;             // of its face; 0: the desktop's own font
+        int puntos; // of its face; 0: the desktop's own font
         wxFontWeight peso;
-        wxColour color;         // of its text; none: the theme's
-        wxStaticText* MiFrame::*rotulo;  // the caption that names it, or null
-        int campo;              // the field a value label shows, or -1
-        std::optional<Miembro> junto, debajo;  // what bounds its text's room
+        wxColour color;                       // of its text; none: the theme's
+        Puntero<wxStaticText> rotulo;         // the caption that names it, or null
+        int campo;                            // the field a value label shows, or -1
+        std::optional<Miembro> junto, debajo; // what bounds its text's room
     };
 
     // The window's 29 controls, in the order in which they are created.

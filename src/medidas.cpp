@@ -31,8 +31,8 @@ Escala::Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja
     // are fitted to whole pixels: each text is measured
     for ( const Leyenda& l : leyendas )
     {
-        const Trazado t = trazar(ventana, l.texto, l.puntos ? fuente(l.puntos, l.peso) : normal,
-                                 -1, 0);
+        const Trazado t =
+            trazar(ventana, l.texto, l.puntos ? fuente(l.puntos, l.peso) : normal, -1, 0);
         m_factor = std::max({ m_factor, double(t.ancho) / l.ancho, double(t.abajo) / l.alto });
     }
 }
@@ -152,7 +152,7 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
         const int interlinea = *cabe;
         // the narrowest width that still holds it, so that the two lines are
         // about as long
-        int corto = 0;  // too narrow
+        int corto = 0; // too narrow
         int largo = hueco.ancho;
         while ( largo - corto > 1 )
         {

@@ -114,8 +114,12 @@ Trazado trazar(wxWindow* ventana, const wxString& texto, const wxFont& fuente, i
     PangoRectangle tinta{}, logico{};
     pango_layout_get_pixel_extents(composicion, &tinta, nullptr);
     pango_layout_get_extents(composicion, nullptr, &logico);
-    Trazado t{ PANGO_PIXELS_CEIL(logico.width), PANGO_PIXELS_CEIL(logico.height),
-               pango_layout_get_line_count(composicion), tinta.y, tinta.y + tinta.height, false };
+    Trazado t{ PANGO_PIXELS_CEIL(logico.width),
+               PANGO_PIXELS_CEIL(logico.height),
+               pango_layout_get_line_count(composicion),
+               tinta.y,
+               tinta.y + tinta.height,
+               false };
     if ( t.lineas > 1 )
         t.juntas = juntas(composicion);
     g_object_unref(composicion);
@@ -201,9 +205,10 @@ void nuevoAviso(GTypeInstance* aviso, gpointer)
 // The notification's type: an accessible object of that role and those states.
 GType tipoAviso()
 {
-    static const GType tipo = g_type_register_static_simple(
-        ATK_TYPE_OBJECT, "TesviloAviso", sizeof(AtkObjectClass), claseAviso, sizeof(AtkObject),
-        nuevoAviso, static_cast<GTypeFlags>(0));
+    static const GType tipo =
+        g_type_register_static_simple(ATK_TYPE_OBJECT, "TesviloAviso", sizeof(AtkObjectClass),
+                                      claseAviso, sizeof(AtkObject), nuevoAviso,
+                                      static_cast<GTypeFlags>(0));
     return tipo;
 }
 
@@ -244,9 +249,8 @@ void iconos(const char* nombre, const wxString& carpeta)
             tamanos.emplace_back(imagen);
     }
     // smallest first: the window system takes as many as its requests hold
-    std::sort(tamanos.begin(), tamanos.end(), [](const wxBitmap& a, const wxBitmap& b) {
-        return a.GetWidth() < b.GetWidth();
-    });
+    std::sort(tamanos.begin(), tamanos.end(),
+              [](const wxBitmap& a, const wxBitmap& b) { return a.GetWidth() < b.GetWidth(); });
     GList* lista = nullptr;
     for ( const wxBitmap& b : tamanos )
         lista = g_list_append(lista, b.GetPixbuf());

@@ -24,7 +24,7 @@ int abrirRegular(const char* ruta)
     // A named pipe would block open() until a writer came, and a device
     // never ends: only a regular file is read. The first look spares opening
     // anything else at all; the second one is on what was opened.
-    struct stat st{};
+    struct stat st = {};
     if ( stat(ruta, &st) != 0 || !S_ISREG(st.st_mode) )
         return -1;
     const int fd = open(ruta, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -22,10 +22,13 @@ std::string repeat(const std::string& s, int n)
     return out;
 }
 
-const std::string kXTowns =
-    "C:P:" + std::string(99, 'X') + ":1:2:3:4:5:6\n"
-    "C:P:" + std::string(98, 'X') + "Y:1:2:3:4:5:6\n"
-    "C:P:" + std::string(98, 'X') + "Ñ:1:2:3:4:5:6\n";
+const std::string kXTowns = "C:P:" + std::string(99, 'X')
+                            + ":1:2:3:4:5:6\n"
+                              "C:P:"
+                            + std::string(98, 'X')
+                            + "Y:1:2:3:4:5:6\n"
+                              "C:P:"
+                            + std::string(98, 'X') + "Ñ:1:2:3:4:5:6\n";
 
 // A 250-byte line whose second piece is a record of its own.
 std::string twoPieceLine()
@@ -49,10 +52,17 @@ const std::vector<BadInput>& badInputs()
           },
           L"madrid", L"1", "MADRID" },
         { "Latin-1",
-          [] { return std::string("Andaluc\xed""a:C\xe1""diz:C\xc1""DIZ:36,5:-6,2:11:1:2:3\n"); },
-          L"diz", L"1", "C\xef\xbf\xbd""DIZ" },
-        { "CRLF line ends", [] { return repeat("C:P:MADRID:1:2:3:4:5:6\r\n", 3); }, L"madrid",
-          L"3", "MADRID" },
+          [] {
+              return std::string("Andaluc\xed"
+                                 "a:C\xe1"
+                                 "diz:C\xc1"
+                                 "DIZ:36,5:-6,2:11:1:2:3\n");
+          },
+          L"diz", L"1",
+          "C\xef\xbf\xbd"
+          "DIZ" },
+        { "CRLF line ends", [] { return repeat("C:P:MADRID:1:2:3:4:5:6\r\n", 3); }, L"madrid", L"3",
+          "MADRID" },
         { "199-byte line", [] { return recordOfLength("LARGA", 199); }, L"", L"1", "LARGA" },
         // 199 bytes and then the newline alone, a blank piece
         { "200-byte line", [] { return recordOfLength("LARGA", 200); }, L"", L"1", "LARGA" },
@@ -82,8 +92,8 @@ const std::vector<BadInput>& badInputs()
           [] { return "C:P:UNO:1:2:3:4:5:6\nC:P:MADRID:40,4:-3,7:665:3255944:1530000:"s; },
           L"madrid", L"1", "MADRID" },
         { "10000-byte line",
-          [] { return recordOfLength("LARGA", 10000) + "C:P:LARGA DOS:1:2:3:4:5:6\n"; },
-          L"larga", L"2", "LARGA" },
+          [] { return recordOfLength("LARGA", 10000) + "C:P:LARGA DOS:1:2:3:4:5:6\n"; }, L"larga",
+          L"2", "LARGA" },
         { "eight colons and nothing else", [] { return std::string("::::::::\n"); }, L"", L"1",
           "" },
         { "eight colons, a key", [] { return std::string("::::::::\n"); }, L"x", L"0", "-" },
@@ -96,8 +106,8 @@ const std::vector<BadInput>& badInputs()
         { "150-byte key", [] { return kXTowns; }, std::wstring(150, L'x'), L"1",
           std::string(99, 'X') },
         // the cut falls inside Ñ: its first byte is searched for on its own
-        { "two-byte letter cut at byte 99", [] { return kXTowns; },
-          std::wstring(98, L'x') + L"ñ", L"1", std::string(98, 'X') + "Ñ" },
+        { "two-byte letter cut at byte 99", [] { return kXTowns; }, std::wstring(98, L'x') + L"ñ",
+          L"1", std::string(98, 'X') + "Ñ" },
         // several of the scan's blocks, each ending inside a line
         { "blocks ending inside lines, empty key",
           [] {

@@ -16,8 +16,8 @@ struct BadInput
     const char* name;
     std::function<std::string()> bytes;
     std::wstring typed;
-    std::wstring count;  // shown after "Buscar"
-    std::string town;    // shown after "Buscar"; "-" for none
+    std::wstring count; // shown after "Buscar"
+    std::string town;   // shown after "Buscar"; "-" for none
     // the community then shown, where the case is about where a piece starts
     const char* community = nullptr;
 };

@@ -34,8 +34,7 @@ std::u32string utf32(const wxString& s)
 
 [[noreturn]] void fail(const char* what, const char* bytes)
 {
-    std::fprintf(stderr, "fuzz_records: %s differ from a strict decoding of \"%s\"\n", what,
-                 bytes);
+    std::fprintf(stderr, "fuzz_records: %s differ from a strict decoding of \"%s\"\n", what, bytes);
     std::abort();
 }
 
@@ -86,16 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 for ( char* p = field; *p; ++p )
                     if ( *p == ',' )
                         *p = '.';
-            const wxString coords =
-                tesvilo::coordenadas(tesvilo::campo(line, parts, 3), tesvilo::campo(line, parts, 4), ";");
+            const wxString coords = tesvilo::coordenadas(tesvilo::campo(line, parts, 3),
+                                                         tesvilo::campo(line, parts, 4), ";");
             if ( utf32(coords) != reference::decode(lat) + U";" + reference::decode(lon) )
                 fail("the coordinates", lat);
         };
         const std::string difference = reference::firstDifference(f, expected, key, shown);
         if ( !difference.empty() )
         {
-            std::fprintf(stderr, "fuzz_records: %s with the %s target, against the line-by-line"
-                                 " reading\n", difference.c_str(), target);
+            std::fprintf(stderr,
+                         "fuzz_records: %s with the %s target, against the line-by-line"
+                         " reading\n",
+                         difference.c_str(), target);
             std::abort();
         }
         std::fclose(f);

@@ -80,8 +80,7 @@ Walk walk(FILE* ref, const char* key)
     return w;
 }
 
-std::string firstDifference(FILE* f, const Walk& expected, const char* key,
-                            const OnMatch& onMatch)
+std::string firstDifference(FILE* f, const Walk& expected, const char* key, const OnMatch& onMatch)
 {
     std::rewind(f);
     const tesvilo::lector::Cuenta cuenta = tesvilo::lector::contar(f, key);

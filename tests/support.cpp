@@ -71,7 +71,7 @@ void settle()
     {
         wxYield();
         wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();  // deletes the windows closed
+        wxTheApp->ProcessIdle(); // deletes the windows closed
     }
 }
 
@@ -125,8 +125,8 @@ Desktop::Desktop(int points, double scale)
 
 Desktop::~Desktop()
 {
-    g_object_set(gtk_settings_get_default(), "gtk-font-name", m_font.c_str(), "gtk-xft-dpi",
-                 m_dpi, nullptr);
+    g_object_set(gtk_settings_get_default(), "gtk-font-name", m_font.c_str(), "gtk-xft-dpi", m_dpi,
+                 nullptr);
 }
 
 wxImage screenshot(wxWindow* frame)
@@ -244,8 +244,12 @@ DrawnText laidOut(PangoLayout* layout, int x, int y, const wxRect& inside)
 {
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
-    return { pango_layout_get_text(layout), pixels(logical, x, y), pixels(ink, x, y), inside,
-             wxPoint(x, y), pango_layout_get_line_count(layout),
+    return { pango_layout_get_text(layout),
+             pixels(logical, x, y),
+             pixels(ink, x, y),
+             inside,
+             wxPoint(x, y),
+             pango_layout_get_line_count(layout),
              pango_layout_is_ellipsized(layout) != 0 };
 }
 

@@ -26,10 +26,7 @@ public:
     using wxTestingModalHook::wxTestingModalHook;
 
 protected:
-    void ReportFailure(const wxString& msg) override
-    {
-        ADD_FAILURE() << msg.utf8_string();
-    }
+    void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg.utf8_string(); }
 
     // An unexpected dialog is dismissed instead of blocking the run.
     int Enter(wxDialog* dlg) override
@@ -40,11 +37,11 @@ protected:
 };
 
 // Runs code that must show no dialog at all.
-#define NO_DIALOG(code)                                                \
-    {                                                                  \
-        GtestModalHook wx_hook(__FILE__, __LINE__, __func__);          \
-        code;                                                          \
-        wx_hook.CheckUnmetExpectations();                              \
+#define NO_DIALOG(code)                                                                            \
+    {                                                                                              \
+        GtestModalHook wx_hook(__FILE__, __LINE__, __func__);                                      \
+        code;                                                                                      \
+        wx_hook.CheckUnmetExpectations();                                                          \
     }
 
 // What a message box showed.
@@ -119,7 +116,10 @@ T* control(wxWindow* frame, const char* name)
 
 // Sends a command event through the frame's event table, as a click would.
 void command(wxWindow* frame, wxEventType type, int id);
-inline void click(wxWindow* frame, int id) { command(frame, wxEVT_BUTTON, id); }
+inline void click(wxWindow* frame, int id)
+{
+    command(frame, wxEVT_BUTTON, id);
+}
 
 std::string utf8(const wxString& s);
 
@@ -128,9 +128,9 @@ struct ControlRow
     const char* name;
     const char* kind;
     int id;
-    const wchar_t* text;  // nullptr: not a text (the logo)
-    int x, y, w, h;       // w, h of -1: the toolkit's default size
-    int points;           // 0: the toolkit's default font
+    const wchar_t* text; // nullptr: not a text (the logo)
+    int x, y, w, h;      // w, h of -1: the toolkit's default size
+    int points;          // 0: the toolkit's default font
     bool bold;
 };
 
@@ -146,10 +146,10 @@ const char* valueName(int k);
 struct DrawnText
 {
     std::string text;
-    wxRect logical;  // the text's box, as the font lays it out
-    wxRect ink;      // the pixels it covers
-    wxRect inside;   // the control's room for it: a box's inside its border
-    wxPoint origin;  // where the layout's own (0, 0) stands
+    wxRect logical; // the text's box, as the font lays it out
+    wxRect ink;     // the pixels it covers
+    wxRect inside;  // the control's room for it: a box's inside its border
+    wxPoint origin; // where the layout's own (0, 0) stands
     int lines = 0;
     bool ellipsized = false;
 };

@@ -16,8 +16,8 @@ std::string randomFile(std::mt19937& rng, size_t bytes)
     // few letters, many separators and line ends, the odd NUL and two-byte
     // letter, so that keys meet field and piece borders often
     // (nullptr stands for a NUL byte)
-    static const char* const pieces[] = { "A", "B", "C", "AB", ":", ":", ":", "\n", ",", " ",
-                                          "\xC3\x91", nullptr };
+    static const char* const pieces[] = { "A", "B",  "C", "AB", ":",        ":",
+                                          ":", "\n", ",", " ",  "\xC3\x91", nullptr };
     std::uniform_int_distribution<int> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> lineKind(0, 9);
     std::string out;
@@ -52,14 +52,14 @@ std::string randomFile(std::mt19937& rng, size_t bytes)
 
 std::vector<std::string> keysFor(std::mt19937& rng, const std::string& file)
 {
-    std::vector<std::string> keys = { "", "A", "AB", "BA", "ABC", "\xC3", "\xC3\x91", ":", "A:B",
-                                      "\n", "ZZZ" };
+    std::vector<std::string> keys = { "",         "A", "AB",  "BA", "ABC", "\xC3",
+                                      "\xC3\x91", ":", "A:B", "\n", "ZZZ" };
     std::uniform_int_distribution<size_t> at(0, file.empty() ? 0 : file.size() - 1);
     std::uniform_int_distribution<int> len(1, 6);
     for ( int i = 0; i < 6 && !file.empty(); ++i )
     {
         std::string key = file.substr(at(rng), len(rng));
-        key = key.c_str();  // a key ends at a NUL
+        key = key.c_str(); // a key ends at a NUL
         keys.push_back(key);
     }
     return keys;
@@ -108,7 +108,8 @@ TEST_P(RandomRecordFiles, AgreeWithThePlainReading)
     ScratchDir dir;
     for ( int copy = f.first; copy < f.first + f.copies; ++copy )
     {
-        std::mt19937 rng(20261222 + static_cast<unsigned>(f.size) * 16 + static_cast<unsigned>(copy));
+        std::mt19937 rng(20261222 + static_cast<unsigned>(f.size) * 16
+                         + static_cast<unsigned>(copy));
         const std::string bytes = randomFile(rng, f.size);
         const std::string name = "random" + std::to_string(copy) + ".txt";
         dir.write(name, bytes);
@@ -174,7 +175,8 @@ TEST(Differential, EveryTargetThatTheProcessorRunsIsCompared)
     SCOPED_TRACE(::testing::PrintToString(targets));
     // the portable one always, and the best one this processor has
     EXPECT_TRUE(std::count(targets.begin(), targets.end(), "SCALAR")
-                + std::count(targets.begin(), targets.end(), "EMU128") == 1);
+                    + std::count(targets.begin(), targets.end(), "EMU128")
+                == 1);
 #if defined(__x86_64__)
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "SSSE3"), 1);
     if ( __builtin_cpu_supports("avx2") )

@@ -47,7 +47,7 @@ bool background(const wxImage& shot, int x, int y)
 struct Glyph
 {
     int line;
-    int left, top, right, bottom;  // right and bottom: the first pixel past it
+    int left, top, right, bottom; // right and bottom: the first pixel past it
 };
 
 std::vector<Glyph> glyphs(wxStaticText* label)
@@ -82,7 +82,7 @@ struct TwoLineCase
 {
     const char* name;
     std::wstring value;
-    bool whole;  // shown whole in two lines, else cut on one
+    bool whole; // shown whole in two lines, else cut on one
 };
 
 const TwoLineCase kTwoLines[] = {
@@ -241,7 +241,7 @@ struct CoordinateCase
     const char* name;
     const char* latitude;
     const char* longitude;
-    const char* shown;  // in the coordinate box
+    const char* shown; // in the coordinate box
 };
 
 const CoordinateCase kCoordinates[] = {
@@ -370,4 +370,4 @@ INSTANTIATE_TEST_SUITE_P(Themes, CountInBorders,
                                     + std::to_string(std::get<1>(info.param));
                          });
 
-}  // anonymous namespace
+} // anonymous namespace

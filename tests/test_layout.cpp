@@ -40,7 +40,7 @@ std::string accessibleName(wxWindow* w)
 std::optional<wxRect> covers(wxWindow* w)
 {
     if ( dynamic_cast<wxStaticBitmap*>(w) )
-        return std::nullopt;  // the logo, drawn under the maker's page by design
+        return std::nullopt; // the logo, drawn under the maker's page by design
     if ( dynamic_cast<wxStaticText*>(w) )
         return drawnText(w)->logical;
     return w->GetRect();
@@ -81,13 +81,13 @@ void expectReadable(wxWindow* frame, const std::set<std::string>& cut = {})
 struct DesktopCase
 {
     const char* name;
-    int points;    // of the desktop's font
-    double scale;  // of its text, as GDK_DPI_SCALE
+    int points;   // of the desktop's font
+    double scale; // of its text, as GDK_DPI_SCALE
 };
 
 const DesktopCase kDesktops[] = {
-    { "Sans10", 10, 1 },      { "Sans12", 12, 1 },       { "Sans14", 14, 1 },
-    { "Sans16", 16, 1 },      { "Scaled125", 10, 1.25 }, { "Scaled150", 10, 1.5 },
+    { "Sans10", 10, 1 },    { "Sans12", 12, 1 },       { "Sans14", 14, 1 },
+    { "Sans16", 16, 1 },    { "Scaled125", 10, 1.25 }, { "Scaled150", 10, 1.5 },
     { "Scaled200", 10, 2 },
 };
 
@@ -210,7 +210,7 @@ struct NameCase
 {
     const char* name;
     std::wstring value;
-    bool cut;  // too long even for two lines at the smallest size
+    bool cut; // too long even for two lines at the smallest size
 };
 
 const NameCase kNames[] = {
@@ -247,7 +247,9 @@ TEST_P(Names, AreDrawnWholeInTheirRow)
 {
     const NameCase& c = std::get<0>(GetParam());
     const int k = std::get<1>(GetParam());
-    std::vector<std::wstring> fields = { L"C", L"P", L"T", L"40,1", L"-3,1", L"1", L"2", L"3", L"4" };
+    std::vector<std::wstring> fields = {
+        L"C", L"P", L"T", L"40,1", L"-3,1", L"1", L"2", L"3", L"4"
+    };
     fields[k] = c.value;
     std::wstring line;
     for ( const std::wstring& f : fields )
@@ -306,12 +308,13 @@ TEST_P(Names, AreDrawnWholeInTheirRow)
             EXPECT_GT(oneLine(8), room) << "two lines for a name that fits on one";
         }
     }
-    expectReadable(w.frame(), c.cut ? std::set<std::string>{ valueName(k) }
-                                    : std::set<std::string>{});
+    expectReadable(w.frame(),
+                   c.cut ? std::set<std::string>{ valueName(k) } : std::set<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Names, ::testing::Combine(::testing::ValuesIn(kNames),
-                                                         ::testing::Values(0, 1, 2)),
+INSTANTIATE_TEST_SUITE_P(Rows, Names,
+                         ::testing::Combine(::testing::ValuesIn(kNames),
+                                            ::testing::Values(0, 1, 2)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_field"
                                     + std::to_string(std::get<1>(info.param));
@@ -346,8 +349,8 @@ LaidOut laidOut(wxStaticText* label)
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     const wxPoint at = label->GetPosition();
     const LaidOut s{ wxRect(at.x + logical.x, at.y + logical.y, logical.width, logical.height),
-                   wxRect(at.x + ink.x, at.y + ink.y, ink.width, ink.height),
-                   pango_layout_get_line_count(layout) - (newline ? 1 : 0) };
+                     wxRect(at.x + ink.x, at.y + ink.y, ink.width, ink.height),
+                     pango_layout_get_line_count(layout) - (newline ? 1 : 0) };
     g_object_unref(layout);
     return s;
 }
@@ -355,10 +358,10 @@ LaidOut laidOut(wxStaticText* label)
 // For each value label: what its value must end before, on its row (none:
 // the window's edge), and the row below it.
 const std::pair<const char*, const char*> kBeside[9] = {
-    { nullptr, "ID_STATICTEXT15" },         { nullptr, "ID_STATICTEXT16" },
-    { nullptr, "ID_STATICTEXT6" },          { "ID_STATICTEXT7", "ID_STATICTEXT8" },
-    { nullptr, "ID_TEXTCTRL1" },            { nullptr, "ID_STATICTEXT20" },
-    { nullptr, "ID_STATICTEXT21" },         { nullptr, "ID_STATICTEXT22" },
+    { nullptr, "ID_STATICTEXT15" }, { nullptr, "ID_STATICTEXT16" },
+    { nullptr, "ID_STATICTEXT6" },  { "ID_STATICTEXT7", "ID_STATICTEXT8" },
+    { nullptr, "ID_TEXTCTRL1" },    { nullptr, "ID_STATICTEXT20" },
+    { nullptr, "ID_STATICTEXT21" }, { nullptr, "ID_STATICTEXT22" },
     { nullptr, "ID_TEXTCTRL2" },
 };
 
@@ -375,7 +378,7 @@ TEST(ShippedFile, EveryValueOfEveryTownIsReadWhole)
         labels[k] = control<wxStaticText>(frame, valueName(k));
         own[k] = labels[k]->GetFont().GetFractionalPointSize();
     }
-    w.buscar();  // with no key: every town
+    w.buscar(); // with no key: every town
     const long towns = std::stol(utf8(w.count()));
     ASSERT_GT(towns, 8000);
 
@@ -384,12 +387,12 @@ TEST(ShippedFile, EveryValueOfEveryTownIsReadWhole)
     for ( int k = 0; k < 9; ++k )
     {
         const auto& [beside, below] = kBeside[k];
-        end[k] = beside ? control<wxWindow>(frame, beside)->GetPosition().x
-                        : frame->GetClientSize().x;
+        end[k] =
+            beside ? control<wxWindow>(frame, beside)->GetPosition().x : frame->GetClientSize().x;
         bottom[k] = control<wxWindow>(frame, below)->GetPosition().y;
     }
 
-    std::map<double, int> smaller;  // towns whose name took a smaller size, by size
+    std::map<double, int> smaller; // towns whose name took a smaller size, by size
     int twoLines = 0;
     for ( long i = 0; i < towns && !HasFailure(); ++i )
     {

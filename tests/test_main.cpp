@@ -11,12 +11,11 @@
 namespace
 {
 
-void failOnAssert(const wxString& file, int line, const wxString& func,
-                  const wxString& cond, const wxString& msg)
+void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
 {
-    ADD_FAILURE() << "toolkit assertion " << cond.utf8_string() << " "
-                  << msg.utf8_string() << " in " << func.utf8_string()
-                  << " at " << file.utf8_string() << ":" << line;
+    ADD_FAILURE() << "toolkit assertion " << cond.utf8_string() << " " << msg.utf8_string()
+                  << " in " << func.utf8_string() << " at " << file.utf8_string() << ":" << line;
 }
 
 } // anonymous namespace

@@ -66,7 +66,7 @@ wxString asTyped(const wxString& town)
 struct FirstCase
 {
     const wchar_t* typed;
-    const wchar_t* town;          // shown first
+    const wchar_t* town; // shown first
     const wchar_t* province;
     const wchar_t* inhabitants;
 };
@@ -74,21 +74,21 @@ struct FirstCase
 // What each key showed first while the file ran by community, province and
 // town is in the comment.
 const FirstCase kFirst[] = {
-    { L"madrid", L"MADRID", L"Madrid", L"3422416" },                  // VALMADRID
-    { L"sevilla", L"SEVILLA", L"Sevilla", L"686741" },                // EL CUERVO DE SEVILLA
-    { L"león", L"LEÓN", L"León", L"122866" },                         // ARROYOMOLINOS DE LEÓN
+    { L"madrid", L"MADRID", L"Madrid", L"3422416" },   // VALMADRID
+    { L"sevilla", L"SEVILLA", L"Sevilla", L"686741" }, // EL CUERVO DE SEVILLA
+    { L"león", L"LEÓN", L"León", L"122866" },          // ARROYOMOLINOS DE LEÓN
     { L"san sebastián", L"DONOSTIA/SAN SEBASTIÁN", L"Gipuzkoa", L"188487" },
-    { L"palma", L"PALMA", L"Illes Balears", L"438234" },              // PALMA DEL RÍO
-    { L"murcia", L"MURCIA", L"Murcia", L"471982" },                   // ALHAMA DE MURCIA
-    { L"granada", L"GRANADA", L"Granada", L"233532" },                // ALHAMA DE GRANADA
-    { L"almería", L"ALMERÍA", L"Almería", L"201946" },                // ALHAMA DE ALMERÍA
-    { L"toledo", L"TOLEDO", L"Toledo", L"86281" },                    // ALMONACID DE TOLEDO
-    { L"santiago", L"SANTIAGO DE COMPOSTELA", L"A Coruña", L"99491" },  // SANTIAGO DE CALATRAVA
-    { L"coruña", L"A CORUÑA", L"A Coruña", L"249255" },               // CORUÑA DEL CONDE
-    { L"elche", L"ELX/ELCHE", L"Alicante/Alacant", L"242317" },       // ELCHE DE LA SIERRA
-    { L"lleida", L"LLEIDA", L"Lleida", L"144878" },                   // ARTESA DE LLEIDA
+    { L"palma", L"PALMA", L"Illes Balears", L"438234" },               // PALMA DEL RÍO
+    { L"murcia", L"MURCIA", L"Murcia", L"471982" },                    // ALHAMA DE MURCIA
+    { L"granada", L"GRANADA", L"Granada", L"233532" },                 // ALHAMA DE GRANADA
+    { L"almería", L"ALMERÍA", L"Almería", L"201946" },                 // ALHAMA DE ALMERÍA
+    { L"toledo", L"TOLEDO", L"Toledo", L"86281" },                     // ALMONACID DE TOLEDO
+    { L"santiago", L"SANTIAGO DE COMPOSTELA", L"A Coruña", L"99491" }, // SANTIAGO DE CALATRAVA
+    { L"coruña", L"A CORUÑA", L"A Coruña", L"249255" },                // CORUÑA DEL CONDE
+    { L"elche", L"ELX/ELCHE", L"Alicante/Alacant", L"242317" },        // ELCHE DE LA SIERRA
+    { L"lleida", L"LLEIDA", L"Lleida", L"144878" },                    // ARTESA DE LLEIDA
     { L"castelló", L"CASTELLÓ DE LA PLANA", L"Castellón/Castelló", L"179861" },
-    { L"alcalá", L"ALCALÁ DE HENARES", L"Madrid", L"199804" },        // ALCALÁ DE LOS GAZULES
+    { L"alcalá", L"ALCALÁ DE HENARES", L"Madrid", L"199804" }, // ALCALÁ DE LOS GAZULES
     { L"santa cruz", L"SANTA CRUZ DE TENERIFE", L"Santa Cruz de Tenerife", L"210486" },
     { L"valència", L"VALÈNCIA", L"Valencia/València", L"824340" },
     // an empty box finds every town, the largest first
@@ -112,9 +112,12 @@ TEST(Order, WhatAPersonTypesShowsTheTownMeantFirst)
 TEST(Order, SiguienteStepsFromTheLargestMatchToTheSmallest)
 {
     const std::vector<std::pair<std::wstring, std::wstring>> madrid = {
-        { L"MADRID", L"3422416" },         { L"RIVAS-VACIAMADRID", L"101637" },
-        { L"LAS ROZAS DE MADRID", L"99193" }, { L"HUMANES DE MADRID", L"20054" },
-        { L"MADRIDEJOS", L"10071" },       { L"MADRIDANOS", L"457" },
+        { L"MADRID", L"3422416" },
+        { L"RIVAS-VACIAMADRID", L"101637" },
+        { L"LAS ROZAS DE MADRID", L"99193" },
+        { L"HUMANES DE MADRID", L"20054" },
+        { L"MADRIDEJOS", L"10071" },
+        { L"MADRIDANOS", L"457" },
         { L"VALMADRID", L"127" },
     };
     SearchWindow w(shipped());
@@ -128,7 +131,7 @@ TEST(Order, SiguienteStepsFromTheLargestMatchToTheSmallest)
         EXPECT_EQ(w.value(2), madrid[i].first);
         EXPECT_EQ(w.value(6), madrid[i].second);
     }
-    w.siguiente();  // the last match stays
+    w.siguiente(); // the last match stays
     EXPECT_EQ(w.value(2), L"VALMADRID");
 }
 
@@ -153,7 +156,7 @@ struct Exception
 {
     const wchar_t* town;
     const wchar_t* province;
-    const wchar_t* first;         // the larger town shown first, which holds the name
+    const wchar_t* first; // the larger town shown first, which holds the name
 };
 
 // The municipalities whose whole name, typed, shows another first: a larger
@@ -687,13 +690,11 @@ TEST(ShippedOrder, EveryTownsWholeNameFindsItFirst)
             << ", which is not larger";
     }
     for ( const Key& k : seen )
-        EXPECT_TRUE(expected.count(k))
-            << utf8(std::get<0>(k)) << " (" << utf8(std::get<1>(k)) << ") shows "
-            << utf8(std::get<2>(k)) << " first";
+        EXPECT_TRUE(expected.count(k)) << utf8(std::get<0>(k)) << " (" << utf8(std::get<1>(k))
+                                       << ") shows " << utf8(std::get<2>(k)) << " first";
     for ( const Key& k : expected )
-        EXPECT_TRUE(seen.count(k))
-            << utf8(std::get<0>(k)) << " (" << utf8(std::get<1>(k)) << ") no longer shows "
-            << utf8(std::get<2>(k)) << " first";
+        EXPECT_TRUE(seen.count(k)) << utf8(std::get<0>(k)) << " (" << utf8(std::get<1>(k))
+                                   << ") no longer shows " << utf8(std::get<2>(k)) << " first";
 }
 
 } // anonymous namespace

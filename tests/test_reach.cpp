@@ -16,9 +16,9 @@
 namespace
 {
 
-using tesvilo::CONTRASTE_MINIMO;
 using tesvilo::contrastar;
 using tesvilo::contraste;
+using tesvilo::CONTRASTE_MINIMO;
 using tesvilo::fondo;
 
 bool darkTheme()
@@ -35,8 +35,7 @@ GtkWidget* widget(wxWindow* frame, const char* name)
 class Shown : public ::testing::Test
 {
 protected:
-    explicit Shown(const std::string& records = "C:P:MADRID:40,4:-3,7:657:3223334::\n")
-        : w(records)
+    explicit Shown(const std::string& records = "C:P:MADRID:40,4:-3,7:657:3223334::\n") : w(records)
     {
         w.frame()->Show();
         settleFrames();
@@ -53,10 +52,10 @@ protected:
 struct Drawn
 {
     std::string text;
-    int left, right;          // of the digits' ink, in the box's coordinates
-    int start;                // of the text's box
+    int left, right; // of the digits' ink, in the box's coordinates
+    int start;       // of the text's box
     int insideLeft, insideRight;
-    int padding;              // between the inside and the text, each side
+    int padding; // between the inside and the text, each side
 };
 
 Drawn drawn(wxWindow* frame)
@@ -71,8 +70,13 @@ Drawn drawn(wxWindow* frame)
     GtkBorder border{}, padding{};
     gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
     gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
-    return { pango_layout_get_text(layout), x + ink.x, x + ink.x + ink.width, x + logical.x,
-             border.left, gtk_widget_get_allocated_width(box) - border.right, padding.left };
+    return { pango_layout_get_text(layout),
+             x + ink.x,
+             x + ink.x + ink.width,
+             x + logical.x,
+             border.left,
+             gtk_widget_get_allocated_width(box) - border.right,
+             padding.left };
 }
 
 struct CountCase
@@ -245,7 +249,7 @@ TEST_F(Shown, ThemeColoursStayWhereTheyCanBeRead)
     for ( wxStaticText* label : labels(w.frame()) )
     {
         if ( label->GetName() == "ID_STATICTEXT1" )
-            continue;  // the title has a colour of its own
+            continue; // the title has a colour of its own
         SCOPED_TRACE(label->GetName().utf8_string());
         if ( readable )
         {
@@ -267,8 +271,8 @@ TEST_F(Shown, ThemeColoursStayWhereTheyCanBeRead)
 struct Ink
 {
     wxColour colour;
-    double onYellow;  // its contrast with the frame's yellow, as WCAG reckons it
-    bool kept;        // a label of this colour keeps it
+    double onYellow; // its contrast with the frame's yellow, as WCAG reckons it
+    bool kept;       // a label of this colour keeps it
 };
 
 const Ink kInks[] = {
@@ -349,10 +353,10 @@ std::vector<AtkObject*> related(GtkWidget* w, AtkRelationType type)
 
 // Each control a screen reader needs to name, with the caption that names it.
 const std::pair<const char*, const char*> kNamedBy[] = {
-    { "ID_TEXTCTRL1", "ID_STATICTEXT8" },   { "ID_TEXTCTRL3", "ID_STATICTEXT13" },
-    { "ID_STATICTEXT14", "ID_STATICTEXT3" }, { "ID_STATICTEXT15", "ID_STATICTEXT4" },
-    { "ID_STATICTEXT16", "ID_STATICTEXT5" }, { "ID_STATICTEXT17", "ID_STATICTEXT6" },
-    { "ID_STATICTEXT18", "ID_STATICTEXT7" }, { "ID_STATICTEXT19", "ID_STATICTEXT9" },
+    { "ID_TEXTCTRL1", "ID_STATICTEXT8" },     { "ID_TEXTCTRL3", "ID_STATICTEXT13" },
+    { "ID_STATICTEXT14", "ID_STATICTEXT3" },  { "ID_STATICTEXT15", "ID_STATICTEXT4" },
+    { "ID_STATICTEXT16", "ID_STATICTEXT5" },  { "ID_STATICTEXT17", "ID_STATICTEXT6" },
+    { "ID_STATICTEXT18", "ID_STATICTEXT7" },  { "ID_STATICTEXT19", "ID_STATICTEXT9" },
     { "ID_STATICTEXT20", "ID_STATICTEXT10" }, { "ID_STATICTEXT21", "ID_STATICTEXT11" },
     { "ID_STATICTEXT22", "ID_STATICTEXT12" },
 };
@@ -363,7 +367,8 @@ TEST_F(Shown, EachBoxAndValueIsLabelledByItsOwnCaption)
     {
         SCOPED_TRACE(name);
         GtkWidget* c = widget(w.frame(), caption);
-        const std::vector<AtkObject*> by = related(widget(w.frame(), name), ATK_RELATION_LABELLED_BY);
+        const std::vector<AtkObject*> by =
+            related(widget(w.frame(), name), ATK_RELATION_LABELLED_BY);
         ASSERT_EQ(by.size(), 1u);
         EXPECT_EQ(by[0], gtk_widget_get_accessible(c));
         const std::vector<AtkObject*> of = related(c, ATK_RELATION_LABEL_FOR);
@@ -390,8 +395,9 @@ TEST_F(Shown, NoCaptionLabelsAControlOfAnother)
         SCOPED_TRACE(child->GetName().utf8_string());
         GtkWidget* c = GTK_WIDGET(child->GetHandle());
         const auto by = related(c, ATK_RELATION_LABELLED_BY);
-        const auto* named = std::find_if(std::begin(kNamedBy), std::end(kNamedBy),
-                                         [&](const auto& p) { return child->GetName() == p.first; });
+        const auto* named =
+            std::find_if(std::begin(kNamedBy), std::end(kNamedBy),
+                         [&](const auto& p) { return child->GetName() == p.first; });
         if ( named == std::end(kNamedBy) )
         {
             EXPECT_TRUE(by.empty()) << "labelled by " << atk_object_get_name(by[0]);
@@ -463,7 +469,7 @@ TEST(ScreenReader, IsToldWhatEachSearchStepShows)
     ASSERT_TRUE(heard.listening());
     struct Step
     {
-        const wchar_t* typed;  // null: Siguiente
+        const wchar_t* typed; // null: Siguiente
         const char* told;
     } const steps[] = {
         { L"alcalá", "2 encontrados: ALCALÁ DE HENARES, Madrid" },

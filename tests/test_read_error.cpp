@@ -19,8 +19,8 @@ struct FailingFile
 {
     std::string bytes;
     size_t pos = 0;
-    int passes = 0;       // rewinds so far
-    int failingPass = 0;  // 0: none fails
+    int passes = 0;      // rewinds so far
+    int failingPass = 0; // 0: none fails
     size_t failFrom = 0;
 
     bool failing() const { return failingPass != 0 && passes == failingPass; }
@@ -84,9 +84,9 @@ std::string recordFile()
 
 enum class Failing
 {
-    CountPass,   // the count of a "Buscar"
-    SecondPass,  // its second pass, to the first match
-    Step,        // a "Siguiente"
+    CountPass,  // the count of a "Buscar"
+    SecondPass, // its second pass, to the first match
+    Step,       // a "Siguiente"
 };
 
 struct ReadErrorCase

@@ -25,7 +25,7 @@ struct SplitCase
 {
     std::string line;
     bool record;
-    std::vector<std::string> fields;  // for a record: fields 0..8
+    std::vector<std::string> fields; // for a record: fields 0..8
 };
 
 const SplitCase kSplits[] = {
@@ -38,7 +38,8 @@ const SplitCase kSplits[] = {
     { "\n", false, {} },
     { "no colons at all\n", false, {} },
     // the longest line a read returns: 199 bytes
-    { std::string(183, 'x') + ":1:2:3:4:5:6:7:8", true,
+    { std::string(183, 'x') + ":1:2:3:4:5:6:7:8",
+      true,
       { std::string(183, 'x'), "1", "2", "3", "4", "5", "6", "7", "8" } },
 };
 
@@ -78,7 +79,7 @@ struct FileStamp
 
 FileStamp stamp(const std::string& path)
 {
-    struct stat st{};
+    struct stat st = {};
     EXPECT_EQ(stat(path.c_str(), &st), 0);
     return { readFile(path), st.st_mtim };
 }
@@ -131,7 +132,7 @@ struct NotAFile
 {
     const char* name;
     std::function<int(const std::string& path)> make;
-    bool writer = false;  // a writer waits on the named pipe for a reader
+    bool writer = false; // a writer waits on the named pipe for a reader
 };
 
 void PrintTo(const NotAFile& c, std::ostream* os)
@@ -169,8 +170,7 @@ private:
 class OpenWatch
 {
 public:
-    explicit OpenWatch(const std::string& path)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit OpenWatch(const std::string& path) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         EXPECT_GE(inotify_add_watch(m_fd, path.c_str(), IN_OPEN), 0);
     }
@@ -207,7 +207,7 @@ TEST_P(NotAFileTable, IsReportedAndTheWindowWorksWithoutData)
     dir.copyLogo();
     const std::string path = dir.path() + "/tesvilo0.txt";
     ASSERT_EQ(GetParam().make(path), 0);
-    struct stat st{};
+    struct stat st = {};
     const bool pipe = lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
     std::optional<OpenWatch> watch;
     if ( pipe )

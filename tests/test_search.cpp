@@ -21,9 +21,9 @@ const std::wstring kLongTown(99, L'X');
 struct SearchCase
 {
     std::wstring typed;
-    std::wstring box;                     // the search box after "Buscar"
+    std::wstring box; // the search box after "Buscar"
     std::wstring count;
-    std::vector<std::wstring> towns;      // "Buscar", then each "Siguiente"
+    std::vector<std::wstring> towns; // "Buscar", then each "Siguiente"
 };
 
 const SearchCase kCases[] = {
@@ -39,9 +39,11 @@ const SearchCase kCases[] = {
     { L"diz", L"DIZ", L"1", { L"C\uFFFDDIZ" } },
     { L"zzz", L"ZZZ", L"0", {} },
     { L"Madrid", L"MADRID", L"3", { L"MADRID", L"MADRIDEJOS", L"VILLA DE MADRID" } },
-    { L"", L"", L"11",
-      { L"MADRID", L"ALCALÁ DE HENARES", L"MADRIDEJOS", L"A CORUÑA", L"Madrid",
-        L"VILLA DE MADRID", L"C\uFFFDDIZ", L"ÁVILA", L"AMPERSAND", kLongTown, L"LLEIDA" } },
+    { L"",
+      L"",
+      L"11",
+      { L"MADRID", L"ALCALÁ DE HENARES", L"MADRIDEJOS", L"A CORUÑA", L"Madrid", L"VILLA DE MADRID",
+        L"C\uFFFDDIZ", L"ÁVILA", L"AMPERSAND", kLongTown, L"LLEIDA" } },
     // only the first 99 bytes of a longer key are searched for
     { std::wstring(150, L'x'), std::wstring(150, L'X'), L"1", { kLongTown } },
 };
@@ -90,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(Towns, SearchTable, ::testing::ValuesIn(kCases));
 struct DisplayCase
 {
     const wchar_t* typed;
-    std::vector<std::wstring> labels;  // fields 0..8 as shown
+    std::vector<std::wstring> labels; // fields 0..8 as shown
     const wchar_t* coords;
 };
 
 const DisplayCase kDisplays[] = {
     { L"MADRID",
-      { L"Comunidad de Madrid", L"Madrid", L"MADRID", L"40,4168", L"-3,7038", L"657",
-        L"3223334", L"1530000", L"1693334\n" },
+      { L"Comunidad de Madrid", L"Madrid", L"MADRID", L"40,4168", L"-3,7038", L"657", L"3223334",
+        L"1530000", L"1693334\n" },
       L"40.4168,-3.7038" },
     // empty fields give empty labels; field 8 keeps the newline
     { L"ALCALÁ",
@@ -106,19 +108,18 @@ const DisplayCase kDisplays[] = {
       L"40.482,-3.364" },
     // coordinates with dots stay as they are
     { L"CORUÑA",
-      { L"Galicia", L"A Coruña", L"A CORUÑA", L"43.3623", L"-8.4115", L"26", L"245468",
-        L"115000", L"130468\n" },
+      { L"Galicia", L"A Coruña", L"A CORUÑA", L"43.3623", L"-8.4115", L"26", L"245468", L"115000",
+        L"130468\n" },
       L"43.3623,-8.4115" },
     // a record with ten colons: field 8 runs to the end of the line; every
     // comma of a coordinate turns into a dot
     { L"VILLA",
-      { L"Comunidad de Madrid", L"Madrid", L"VILLA DE MADRID", L"4,0,1", L"-3,7", L"1", L"2",
-        L"3", L"x:y:z\n" },
+      { L"Comunidad de Madrid", L"Madrid", L"VILLA DE MADRID", L"4,0,1", L"-3,7", L"1", L"2", L"3",
+        L"x:y:z\n" },
       L"4.0.1,-3.7" },
     // empty latitude and longitude leave the separator alone
     { L"ÁVILA",
-      { L"Castilla y León", L"Ávila", L"ÁVILA", L"", L"", L"1131", L"57697", L"27000",
-        L"30697\n" },
+      { L"Castilla y León", L"Ávila", L"ÁVILA", L"", L"", L"1131", L"57697", L"27000", L"30697\n" },
       L"," },
     // bytes that are not UTF-8 show as U+FFFD, the rest as written
     { L"DIZ",
@@ -225,15 +226,15 @@ TEST(Search, CountIsTheSameNumberAsPrintfGives)
     EXPECT_EQ(encontrados, 12345);
     w.type("pueblo 1234");
     w.buscar();
-    EXPECT_EQ(w.count(), "6");  // 1234 and 12340 to 12344
+    EXPECT_EQ(w.count(), "6"); // 1234 and 12340 to 12344
 }
 
 TEST(Search, UpperKeyHandlesSpanishLetters)
 {
     // a letter whose capital takes two letters (ß) stays as it is
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        { L"coruña", L"CORUÑA" }, { L"ávila", L"ÁVILA" }, { L"lleida", L"LLEIDA" },
-        { L"éíóúü", L"ÉÍÓÚÜ" },   { L"çàèòï", L"ÇÀÈÒÏ" }, { L"Ñ1-2 x", L"Ñ1-2 X" },
+        { L"coruña", L"CORUÑA" }, { L"ávila", L"ÁVILA" },   { L"lleida", L"LLEIDA" },
+        { L"éíóúü", L"ÉÍÓÚÜ" },   { L"çàèòï", L"ÇÀÈÒÏ" },   { L"Ñ1-2 x", L"Ñ1-2 X" },
         { L"l·l ÿ", L"L·L Ÿ" },   { L"straße", L"STRAßE" },
     };
     for ( const auto& [in, out] : cases )
@@ -244,10 +245,14 @@ TEST(Search, UpperKeyHandlesSpanishLetters)
 // not part of a well-formed sequence is one U+FFFD.
 const std::pair<std::string, std::wstring> kTexts[] = {
     { "MADRID", L"MADRID" },
-    { "Andaluc\xC3\xAD" "a \xE2\x82\xAC \xF0\x9D\x84\x9E", L"Andalucía € \U0001D11E" },
+    { "Andaluc\xC3\xAD"
+      "a \xE2\x82\xAC \xF0\x9D\x84\x9E",
+      L"Andalucía € \U0001D11E" },
     { "\xF4\x8F\xBF\xBF", L"\U0010FFFF" },
     // Latin-1
-    { "C\xE1" "diz", L"C\uFFFDdiz" },
+    { "C\xE1"
+      "diz",
+      L"C\uFFFDdiz" },
     // overlong forms
     { "\xC0\xAF", L"\uFFFD\uFFFD" },
     { "\xC1\x81", L"\uFFFD\uFFFD" },
@@ -259,7 +264,9 @@ const std::pair<std::string, std::wstring> kTexts[] = {
     // past U+10FFFF
     { "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD" },
     // a sequence cut short, in the middle and at the end
-    { "\xE2\x82" "A", L"\uFFFD\uFFFDA" },
+    { "\xE2\x82"
+      "A",
+      L"\uFFFD\uFFFDA" },
     { "A\xF0\x9D\x84", L"A\uFFFD\uFFFD\uFFFD" },
     { "\x80\xBF", L"\uFFFD\uFFFD" },
 };

@@ -12,8 +12,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -200,13 +200,12 @@ TEST_F(WindowTest, EventTableRoutesEachCommand)
     auto* town = control<wxStaticText>(frame, "ID_STATICTEXT16");
 
     // ids the table does not route: nothing happens
-    NO_DIALOG(
-        {
-            click(frame, idPasivo);
-            click(frame, wxID_ABOUT);
-            command(frame, wxEVT_MENU, idBuscar);
-            command(frame, wxEVT_TEXT_ENTER, idPasivo);
-        });
+    NO_DIALOG({
+        click(frame, idPasivo);
+        click(frame, wxID_ABOUT);
+        command(frame, wxEVT_MENU, idBuscar);
+        command(frame, wxEVT_TEXT_ENTER, idPasivo);
+    });
     EXPECT_EQ(count->GetValue(), "-");
     EXPECT_EQ(town->GetLabel(), "-");
     EXPECT_NE(fichero, nullptr);
@@ -221,8 +220,8 @@ TEST_F(WindowTest, EventTableRoutesEachCommand)
 
 TEST(Quit, ButtonAndMenuCloseTheFileAndTheWindow)
 {
-    for ( const auto& [type, id] : { std::pair{ wxEVT_BUTTON, int(idSalir) },
-                                     std::pair{ wxEVT_MENU, int(wxID_EXIT) } } )
+    for ( const auto& [type, id] :
+          { std::pair{ wxEVT_BUTTON, int(idSalir) }, std::pair{ wxEVT_MENU, int(wxID_EXIT) } } )
     {
         SCOPED_TRACE(id);
         SearchWindow w(kRecords);
@@ -276,10 +275,7 @@ private:
 class PipeWriter
 {
 public:
-    explicit PipeWriter(std::string path)
-        : m_path(std::move(path)), m_thread([this] { run(); })
-    {
-    }
+    explicit PipeWriter(std::string path) : m_path(std::move(path)), m_thread([this] { run(); }) {}
     ~PipeWriter()
     {
         m_stop = true;
@@ -337,8 +333,7 @@ std::string pngClaiming(uint32_t width, uint32_t height)
         for ( int shift = 24; shift >= 0; shift -= 8 )
             ihdr += static_cast<char>(v >> shift & 0xff);
     ihdr += std::string("\x01\x00\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr)
-           + pngChunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IEND", "");
 }
 
 void writeLogo(const ScratchDir& d, const std::string& bytes)
@@ -367,14 +362,17 @@ const wchar_t kNotPng[] = L"No se carga el logo \"./logo.png\": no es una imagen
 
 const LogoCase kLogos[] = {
     { "missing", [](const ScratchDir&) {}, kToolkits },
-    { "folder", [](const ScratchDir& d) { ASSERT_EQ(mkdir((d.path() + "/logo.png").c_str(), 0755), 0); },
+    { "folder",
+      [](const ScratchDir& d) { ASSERT_EQ(mkdir((d.path() + "/logo.png").c_str(), 0755), 0); },
       kToolkits },
     { "not_an_image", [](const ScratchDir& d) { writeLogo(d, "not a picture"); }, kNotPng },
     { "named_pipe",
       [](const ScratchDir& d) { ASSERT_EQ(mkfifo((d.path() + "/logo.png").c_str(), 0644), 0); },
       nullptr },
     { "device",
-      [](const ScratchDir& d) { ASSERT_EQ(symlink("/dev/null", (d.path() + "/logo.png").c_str()), 0); },
+      [](const ScratchDir& d) {
+          ASSERT_EQ(symlink("/dev/null", (d.path() + "/logo.png").c_str()), 0);
+      },
       nullptr },
     // Files that the toolkit's other decoders take for theirs and fault on:
     // a GIF whose LZW codes write past the decoder's table (a double free),
@@ -428,7 +426,7 @@ TEST_P(Logos, WindowOpensSearchesAndIsToldWhyNoLogoIsShown)
     wxString logged;
     {
         std::optional<PipeWriter> writer;
-        struct stat st{};
+        struct stat st = {};
         if ( lstat((dir.path() + "/logo.png").c_str(), &st) == 0 && S_ISFIFO(st.st_mode) )
             writer.emplace(dir.path() + "/logo.png");
         const LogCapture log;
@@ -508,7 +506,7 @@ TEST(Translations, LeaveTheProgramsTextsAsWritten)
         SeenMessage seen;
         MiFrame* frame = nullptr;
         {
-            const wxLogNull quiet;  // nor a logo there
+            const wxLogNull quiet; // nor a logo there
             wxTEST_DIALOG(frame = buildFrame(), ExpectMessage(&seen));
         }
         EXPECT_EQ(seen.caption, "TALMIR ..Tesvilo");
@@ -551,8 +549,8 @@ TEST(DataFolder, OnlyTheInstalledProgramLeavesAFolderWithoutARecordFile)
     const struct
     {
         const char* name;
-        std::string_view own;  // what the folder has as tesvilo0.txt
-        bool installed;   // the program running is the installed one
+        std::string_view own; // what the folder has as tesvilo0.txt
+        bool installed;       // the program running is the installed one
         bool moves;
     } cases[] = {
         { "empty folder, installed", "", true, true },
@@ -579,7 +577,8 @@ TEST(DataFolder, OnlyTheInstalledProgramLeavesAFolderWithoutARecordFile)
             ASSERT_EQ(symlink("gone.txt", own.c_str()), 0);
         }
         const std::string program = c.installed ? self : TESVILO_FIXTURES "/towns.txt";
-        EXPECT_EQ(tesvilo::entrarEnDatos(program.c_str(), data.path().c_str(), "tesvilo0.txt"), c.moves);
+        EXPECT_EQ(tesvilo::entrarEnDatos(program.c_str(), data.path().c_str(), "tesvilo0.txt"),
+                  c.moves);
         EXPECT_EQ(std::filesystem::current_path(), c.moves ? data.path() : here.path());
     }
 }
