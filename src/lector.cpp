@@ -260,17 +260,17 @@ Cuenta contar(FILE* f, const char* clave)
     return Cuenta{ n, piezas.error() };
 }
 
-Paso avanzar(FILE* f, const char* clave)
+Avance avanzar(FILE* f, const char* clave)
 {
     Piezas piezas(f, BLOQUE_INICIAL);
     const std::optional<Hallazgo> h =
         *clave ? proximoConClave(piezas, clave) : proximoRegistro(piezas);
     if ( h )
-        return Paso{ Parada::registro, piezas.tomar(*h) };
+        return Avance{ Parada::registro, piezas.tomar(*h) };
     if ( !piezas.error() )
-        return Paso{ Parada::finFichero, {} };
+        return Avance{ Parada::finFichero, {} };
     piezas.volver();
-    return Paso{ Parada::error, {} };
+    return Avance{ Parada::error, {} };
 }
 
 } // namespace tesvilo::lector

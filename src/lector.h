@@ -38,7 +38,7 @@ enum class Parada
     error,      // at a read error
 };
 
-struct Paso
+struct Avance
 {
     Parada parada;
     std::string pieza; // at a record, its piece: at most TROZO bytes
@@ -49,7 +49,7 @@ struct Paso
 // the end of the file. After a read error f stands, with its error
 // forgotten, where the pieces not yet judged start, so that the next step
 // takes up there.
-Paso avanzar(FILE* f, const char* clave);
+Avance avanzar(FILE* f, const char* clave);
 
 } // namespace tesvilo::lector
 

@@ -429,14 +429,14 @@ bool MiFrame::cuantos()
 bool MiFrame::siguiente()
 {
     tomarClave();
-    const lector::Paso paso = lector::avanzar(fichero, mypoblacion);
-    parada = paso.parada;
-    if ( paso.parada == lector::Parada::error )
+    const lector::Avance avance = lector::avanzar(fichero, mypoblacion);
+    parada = avance.parada;
+    if ( avance.parada == lector::Parada::error )
         avisarErrorLectura();
-    if ( paso.parada != lector::Parada::registro )
+    if ( avance.parada != lector::Parada::registro )
         return false;
     // a piece is at most TROZO bytes: it fits with its NUL
-    std::memcpy(VARI, paso.pieza.c_str(), paso.pieza.size() + 1);
+    std::memcpy(VARI, avance.pieza.c_str(), avance.pieza.size() + 1);
     partir(VARI, Partes);
     return true;
 }

@@ -136,35 +136,35 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
     // the font's own, else the nearest above it up to the font's own.
     const int renglon = una.alto / std::max(una.lineas, 1);
     const int mitad = std::min(renglon, hueco.alto / 2);
-    std::vector<int> pasos;
+    std::vector<int> interlineas;
     for ( int p = mitad; p * 5 >= renglon * 4; --p )
-        pasos.push_back(p);
+        interlineas.push_back(p);
     for ( int p = mitad + 1; p <= renglon; ++p )
-        pasos.push_back(p);
+        interlineas.push_back(p);
     const auto caben = [&](int ancho, int interlinea) {
         const Trazado t = trazar(etiqueta, valor, fuente, ancho, interlinea);
         return t.lineas <= 2 && !t.juntas && t.abajo - std::min(t.arriba, 0) <= hueco.alto;
     };
-    const auto cabe = std::find_if(pasos.begin(), pasos.end(),
+    const auto cabe = std::find_if(interlineas.begin(), interlineas.end(),
                                    [&](int interlinea) { return caben(hueco.ancho, interlinea); });
-    if ( cabe != pasos.end() )
+    if ( cabe != interlineas.end() )
     {
         const int interlinea = *cabe;
         // the narrowest width that still holds it, so that the two lines are
         // about as long
-        int corto = 0; // too narrow
-        int largo = hueco.ancho;
-        while ( largo - corto > 1 )
+        int estrecho = 0; // too narrow
+        int holgado = hueco.ancho;
+        while ( holgado - estrecho > 1 )
         {
-            const int medio = (corto + largo) / 2;
+            const int medio = (estrecho + holgado) / 2;
             if ( caben(medio, interlinea) )
-                largo = medio;
+                holgado = medio;
             else
-                corto = medio;
+                estrecho = medio;
         }
-        const Trazado t = trazar(etiqueta, valor, fuente, largo, interlinea);
+        const Trazado t = trazar(etiqueta, valor, fuente, holgado, interlinea);
         poner(etiqueta, valor, fuente, interlinea, 0,
-              wxRect(hueco.x, hueco.y - std::min(t.arriba, 0), largo, t.alto));
+              wxRect(hueco.x, hueco.y - std::min(t.arriba, 0), holgado, t.alto));
         return;
     }
 

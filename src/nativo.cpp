@@ -240,19 +240,19 @@ void iconos(const char* nombre, const wxString& carpeta)
     wxArrayString ficheros;
     if ( wxDir::Exists(carpeta) )
         wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
-    std::vector<wxBitmap> tamanos;
+    std::vector<wxBitmap> imagenes;
     for ( const wxString& f : ficheros )
     {
         // the toolkit's own PNG decoder, as for the logo, and no other
         wxImage imagen;
         if ( imagen.LoadFile(f, wxBITMAP_TYPE_PNG) )
-            tamanos.emplace_back(imagen);
+            imagenes.emplace_back(imagen);
     }
     // smallest first: the window system takes as many as its requests hold
-    std::sort(tamanos.begin(), tamanos.end(),
+    std::sort(imagenes.begin(), imagenes.end(),
               [](const wxBitmap& a, const wxBitmap& b) { return a.GetWidth() < b.GetWidth(); });
     GList* lista = nullptr;
-    for ( const wxBitmap& b : tamanos )
+    for ( const wxBitmap& b : imagenes )
         lista = g_list_append(lista, b.GetPixbuf());
     // GTK keeps its own references to the pictures
     if ( lista )

@@ -97,7 +97,7 @@ std::string firstDifference(FILE* f, const Walk& expected, const char* key, cons
     {
         const Step& want = expected.steps[i];
         const std::string at = "step " + std::to_string(i) + ": ";
-        const tesvilo::lector::Paso step = tesvilo::lector::avanzar(f, key);
+        const tesvilo::lector::Avance step = tesvilo::lector::avanzar(f, key);
         if ( step.parada == tesvilo::lector::Parada::error )
             return at + "a read error";
         const std::string& piece = step.pieza;
