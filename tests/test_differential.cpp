@@ -151,6 +151,21 @@ TEST(Differential, LongLinesAcrossBlockBorders)
     }
 }
 
+TEST(Differential, LinesThickWithColons)
+{
+    // lines dense with colons, around the eight of a record
+    ScratchDir dir;
+    std::string bytes;
+    for ( int i = 0; bytes.size() < 300000; ++i )
+        bytes += std::string(i % 23, ':') + (i % 5 ? "X" : "") + "\n";
+    // and lines about a piece long whose eighth colon is their last byte
+    for ( size_t length = 180; length < 280; ++length )
+        bytes += std::string(7, ':') + std::string(length - 9, 'X') + ":\n";
+    dir.write("colons.txt", bytes);
+    for ( const char* key : { "", ":", "X", ":X" } )
+        compare(dir.path() + "/colons.txt", key);
+}
+
 TEST(Differential, AwkwardRecordFiles)
 {
     ScratchDir dir;
