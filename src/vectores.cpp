@@ -302,8 +302,44 @@ Recorrido recorrer(const char* p, size_t n)
             inicio = i + 1;
         }
     }
+    size_t base = 0;
     size_t antes = 0; // the current line's colons in the tramos before this one
-    for ( size_t base = 0; base + 64 <= n; base += 64 )
+#if HWY_TARGET <= HWY_AVX3 && HWY_ARCH_X86
+    {
+        // The separators (colons and line ends) in the order they come: a
+        // line is a record when the eight before its line end are colons.
+        // pext() gathers them, and is fast wherever AVX-512 is. While no
+        // two tramos in a row lack a line end, every line is shorter than
+        // TROZO; the walk below takes over where that fails.
+        // cola: the last eight separators, a line end as 1, the latest
+        // highest; the start counts as a line end
+        uint64_t cola = 0x80;
+        int sinFin = 0; // tramos in a row without a line end
+        for ( ; base + 64 <= n; base += 64 )
+        {
+            const Lineas m = marcarLineas(b + base);
+            const uint64_t sep = m.dosPuntos | m.finLinea;
+            const size_t cuantos = hwy::PopCount(sep);
+            sinFin = m.finLinea ? 0 : sinFin + 1;
+            if ( m.nulo || sinFin > 1 || cuantos > 56 )
+                break;
+            const uint64_t t = (_pext_u64(m.finLinea, sep) << 8) | cola;
+            // the separators with a line end among the eight before
+            uint64_t cerca = t | (t << 1);
+            cerca |= cerca << 2;
+            cerca |= cerca << 4;
+            cerca <<= 1;
+            registros += hwy::PopCount((t & ~cerca) >> 8);
+            cola = (t >> cuantos) & 0xFF;
+        }
+        // the walk below goes on from the start of the current line
+        const void* nl = memrchr(b, '\n', base);
+        inicio = nl ? static_cast<const uint8_t*>(nl) - b + 1 : 0;
+        // its colons: those in cola above its highest line end, eight or more
+        antes = cola ? hwy::Num0BitsAboveMS1Bit_Nonzero64(cola) - 56 : 8;
+    }
+#endif
+    for ( ; base + 64 <= n; base += 64 )
     {
         const Lineas m = marcarLineas(b + base);
         // a NUL byte ends a piece's string early: its lines are the caller's
