@@ -319,9 +319,9 @@ Recorrido recorrer(const char* p, size_t n)
         {
             const Lineas m = marcarLineas(b + base);
             const uint64_t sep = m.dosPuntos | m.finLinea;
-            const size_t cuantos = hwy::PopCount(sep);
+            const size_t hay = hwy::PopCount(sep);
             sinFin = m.finLinea ? 0 : sinFin + 1;
-            if ( m.nulo || sinFin > 1 || cuantos > 56 )
+            if ( m.nulo || sinFin > 1 || hay > 56 )
                 break;
             const uint64_t t = (_pext_u64(m.finLinea, sep) << 8) | cola;
             // the separators with a line end among the eight before
@@ -330,7 +330,7 @@ Recorrido recorrer(const char* p, size_t n)
             cerca |= cerca << 4;
             cerca <<= 1;
             registros += hwy::PopCount((t & ~cerca) >> 8);
-            cola = (t >> cuantos) & 0xFF;
+            cola = (t >> hay) & 0xFF;
         }
         // the walk below goes on from the start of the current line
         const void* nl = memrchr(b, '\n', base);
