@@ -175,12 +175,14 @@ void run(const std::vector<std::string>& argv, const std::string& out)
     posix_spawn_file_actions_destroy(&actions);
 }
 
-// One read() pass over the file in blocks of the scan's largest size.
+// One read() pass over the file in blocks of the scan's largest size, to the
+// start of a page as the scan reads them: the kernel copies to a page's
+// start a fifth faster, which a floor read elsewhere would credit the scan.
 void copyPass(const std::string& path)
 {
-    static std::vector<char> buf(256 * 1024);
+    alignas(4096) static char buf[256 * 1024];
     const int fd = open(path.c_str(), O_RDONLY);
-    while ( read(fd, buf.data(), buf.size()) > 0 )
+    while ( read(fd, buf, sizeof buf) > 0 )
     {
     }
     close(fd);
