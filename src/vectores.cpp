@@ -196,40 +196,36 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
         }
         return n;
     };
-    // two vectors a round: most rounds find nothing in either
+    // Rounds of two vectors from i on, marked by marca: most find nothing in
+    // either. With hasta, they stop where the filter has let more than one
+    // round in 32 through in vain, for a finer one to go on.
     const size_t ronda = 2 * lanes;
     size_t i = 0;
-    size_t fallidas = 0; // rounds that the filter let through in vain
-    for ( ; i + ronda <= candidatos; i += ronda )
-    {
-        const auto m0 = dos(i);
-        const auto m1 = dos(i + lanes);
-        if ( hn::AllFalse(d, hn::Or(m0, m1)) )
-            continue;
-        size_t j = probar(i, m0);
-        if ( j == n )
-            j = probar(i + lanes, m1);
-        if ( j != n )
-            return j;
-        // more than one in 32 rounds
-        if ( ++fallidas * 32 > i / ronda + 64 )
+    const auto rondas = [&](auto marca, bool hasta) -> size_t {
+        size_t fallidas = 0;
+        for ( ; i + ronda <= candidatos; i += ronda )
         {
-            i += ronda;
-            break;
+            const auto m0 = marca(i);
+            const auto m1 = marca(i + lanes);
+            if ( hn::AllFalse(d, hn::Or(m0, m1)) )
+                continue;
+            size_t j = probar(i, m0);
+            if ( j == n )
+                j = probar(i + lanes, m1);
+            if ( j != n )
+                return j;
+            if ( hasta && ++fallidas * 32 > i / ronda + 64 )
+            {
+                i += ronda;
+                break;
+            }
         }
-    }
-    for ( ; i + ronda <= candidatos; i += ronda )
-    {
-        const auto m0 = tres(i);
-        const auto m1 = tres(i + lanes);
-        if ( hn::AllFalse(d, hn::Or(m0, m1)) )
-            continue;
-        size_t j = probar(i, m0);
-        if ( j == n )
-            j = probar(i + lanes, m1);
-        if ( j != n )
-            return j;
-    }
+        return n;
+    };
+    if ( const size_t j = rondas(dos, true); j != n )
+        return j;
+    if ( const size_t j = rondas(tres, false); j != n )
+        return j;
     for ( ; i + lanes <= candidatos; i += lanes )
     {
         const size_t j = probar(i, dos(i));
