@@ -152,11 +152,14 @@ HWY_INLINE Marcas marcarResto(const uint8_t* p, size_t n)
 } // anonymous namespace
 
 // The first and the last byte of the key filter every place where it may
-// start, a vector at a time; where they pass, the second byte and the one
-// before the last pass it again, and only what passes those is compared.
-// Where the filter lets through many places that then fail (towns that all
-// begin and end alike: PUEBLO 1 ... PUEBLO 999999), the one before the last
-// byte joins it: names that begin alike mostly differ near their end.
+// start, four vectors at a time: each byte is xored with the key's, so that
+// a place that may hold the key is a zero, and the rounds where the least of
+// the four has no zero (most of them) are passed by at once. Where they
+// pass, the second byte and the one before the last pass it again, and only
+// what passes those is compared. Where the filter lets through many places
+// that then fail (towns that all begin and end alike: PUEBLO 1 ... PUEBLO
+// 999999), the one before the last byte joins it: names that begin alike
+// mostly differ near their end.
 size_t buscar(const char* p, size_t n, std::string_view clave)
 {
     const size_t k = clave.size();
@@ -174,20 +177,23 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
     const size_t penultimo = k > 1 ? k - 2 : 0;
     const Tramo d;
     const size_t lanes = hn::Lanes(d);
+    const auto cero = hn::Zero(d);
     const auto vPrimero = hn::Set(d, c[0]);
     const auto vUltimo = hn::Set(d, c[k - 1]);
     const auto vSegundo = hn::Set(d, c[segundo]);
     const auto vPenultimo = hn::Set(d, c[penultimo]);
+    // zero in the lanes whose place passes the filter
     const auto dos = [&](size_t en) {
-        return hn::And(hn::Eq(hn::LoadU(d, b + en), vPrimero),
-                       hn::Eq(hn::LoadU(d, b + en + k - 1), vUltimo));
+        return hn::Or(hn::Xor(hn::LoadU(d, b + en), vPrimero),
+                      hn::Xor(hn::LoadU(d, b + en + k - 1), vUltimo));
     };
     const auto tres = [&](size_t en) {
-        return hn::And(dos(en), hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo));
+        return hn::Or(dos(en), hn::Xor(hn::LoadU(d, b + en + penultimo), vPenultimo));
     };
-    const auto probar = [&](size_t en, auto m) -> size_t {
-        m = hn::And(m, hn::And(hn::Eq(hn::LoadU(d, b + en + segundo), vSegundo),
-                               hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo)));
+    const auto probar = [&](size_t en, auto filtrado) -> size_t {
+        const auto m = hn::And(hn::Eq(filtrado, cero),
+                               hn::And(hn::Eq(hn::LoadU(d, b + en + segundo), vSegundo),
+                                       hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo)));
         for ( uint64_t w = bits(d, m); w; w &= w - 1 )
         {
             const size_t j = en + primero(w);
@@ -196,22 +202,37 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
         }
         return n;
     };
-    // Rounds of two vectors from i on, marked by marca: most find nothing in
-    // either. With hasta, they stop where the filter has let more than one
-    // round in 32 through in vain, for a finer one to go on.
-    const size_t ronda = 2 * lanes;
+    // Rounds of four vectors from i on, filtered by filtro. With hasta, they
+    // stop where the filter has let more than one round in 32 through in
+    // vain, for a finer one to go on.
+    const size_t ronda = 4 * lanes;
     size_t i = 0;
-    const auto rondas = [&](auto marca, bool hasta) -> size_t {
+    // the rounds load their first bytes whole vectors at a time from where
+    // a vector starts: the first places, up to there, are probed alone
+    if ( const size_t desfase = reinterpret_cast<uintptr_t>(b) % lanes;
+         desfase && lanes <= candidatos )
+    {
+        if ( const size_t j = probar(0, dos(0)); j != n )
+            return j;
+        i = lanes - desfase;
+    }
+    const auto rondas = [&](auto filtro, bool hasta) -> size_t {
         size_t fallidas = 0;
         for ( ; i + ronda <= candidatos; i += ronda )
         {
-            const auto m0 = marca(i);
-            const auto m1 = marca(i + lanes);
-            if ( hn::AllFalse(d, hn::Or(m0, m1)) )
+            const auto f0 = filtro(i);
+            const auto f1 = filtro(i + lanes);
+            const auto f2 = filtro(i + 2 * lanes);
+            const auto f3 = filtro(i + 3 * lanes);
+            if ( hn::AllFalse(d, hn::Eq(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3)), cero)) )
                 continue;
-            size_t j = probar(i, m0);
+            size_t j = probar(i, f0);
             if ( j == n )
-                j = probar(i + lanes, m1);
+                j = probar(i + lanes, f1);
+            if ( j == n )
+                j = probar(i + 2 * lanes, f2);
+            if ( j == n )
+                j = probar(i + 3 * lanes, f3);
             if ( j != n )
                 return j;
             if ( hasta && ++fallidas * 32 > i / ronda + 64 )
