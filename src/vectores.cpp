@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 // Highway compiles the code between HWY_BEFORE_NAMESPACE and
 // HWY_AFTER_NAMESPACE once for every instruction set it can aim at here (on
@@ -140,6 +143,26 @@ HWY_INLINE Lineas marcarLineas(const uint8_t* p)
     m.nulo = !hn::AllFalse(d, hn::Ne(nulos, cero));
     return m;
 }
+
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+// pext() takes a cycle or three on Intel's processors with AVX2 and on AMD's
+// since Zen 3; AMD's before (families 0x15 to 0x18) run it in microcode, in
+// up to hundreds of cycles.
+bool pextRapido()
+{
+    static const bool rapido = [] {
+        unsigned a, b, c, d;
+        if ( !__get_cpuid(0, &a, &b, &c, &d) )
+            return true;
+        const bool amd = b == signature_AMD_ebx || b == 0x6f677948; // "Hygo(nGenuine)"
+        if ( !amd || !__get_cpuid(1, &a, &b, &c, &d) )
+            return true;
+        const unsigned familia = ((a >> 8) & 0xF) + ((a >> 20) & 0xFF);
+        return familia >= 0x19;
+    }();
+    return rapido;
+}
+#endif
 
 // The same of the n < 64 bytes at p; the bits from n on are left to the caller.
 HWY_INLINE Marcas marcarResto(const uint8_t* p, size_t n)
@@ -321,11 +344,12 @@ Recorrido recorrer(const char* p, size_t n)
     }
     size_t base = 0;
     size_t antes = 0; // the current line's colons in the tramos before this one
-#if HWY_TARGET <= HWY_AVX3 && HWY_ARCH_X86
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+    if ( pextRapido() )
     {
         // The separators (colons and line ends) in the order they come: a
         // line is a record when the eight before its line end are colons.
-        // pext() gathers them, and is fast wherever AVX-512 is. While no
+        // pext() gathers them. While no
         // two tramos in a row lack a line end, every line is shorter than
         // TROZO; the walk below takes over where that fails.
         // cola: the last eight separators, a line end as 1, the latest
