@@ -300,13 +300,15 @@ Medida medir(const char* p, size_t n)
         {
             const uint64_t nulo = t.nulo & enPieza;
             uint64_t w = t.dosPuntos & enPieza & (nulo ? debajo(primero(nulo)) : ~uint64_t(0));
-            for ( ; w && colones < 8; w &= w - 1, ++colones )
+            // the second and third colons bound the town; the rest are counted
+            for ( ; w && colones < 3; w &= w - 1, ++colones )
             {
                 if ( colones == 1 )
                     m.poblacion = k + primero(w) + 1;
                 else if ( colones == 2 )
                     m.finPoblacion = k + primero(w);
             }
+            colones += static_cast<int>(hwy::PopCount(w));
             cadena = nulo == 0;
         }
         if ( finLinea )
@@ -318,7 +320,7 @@ Medida medir(const char* p, size_t n)
     }
     // without a line end, a piece is TROZO bytes long
     m.entera = m.entera || limite == size_t(TROZO);
-    m.registro = colones == 8;
+    m.registro = colones >= 8;
     return m;
 }
 
