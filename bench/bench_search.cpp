@@ -152,7 +152,7 @@ struct Row
     std::string key;
     double mb = 0;
     wxString count;
-    Series buscar, grep, rg, floor;
+    Series buscar, grep, rg, floor, look;
     double walkStep = 0;
     int walked = 0;
 };
@@ -188,6 +188,43 @@ void copyPass(const std::string& path)
     close(fd);
 }
 
+// The 64-byte pieces of [p, p + n) ored together, four at a time so that no
+// one chain of ors sets the pace; compiled for the best instruction set the
+// processor has.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+uint64_t orAll(const char* p, size_t n)
+{
+    using Piece = uint64_t __attribute__((vector_size(64), may_alias));
+    const auto* q = reinterpret_cast<const Piece*>(p);
+    Piece a{}, b{}, c{}, d{};
+    for ( size_t i = 0; 4 * (i + 1) * sizeof(Piece) <= n; ++i )
+    {
+        a |= q[4 * i];
+        b |= q[4 * i + 1];
+        c |= q[4 * i + 2];
+        d |= q[4 * i + 3];
+    }
+    const Piece all = a | b | c | d;
+    uint64_t acc = 0;
+    for ( int k = 0; k < 8; ++k )
+        acc |= all[k];
+    return acc;
+}
+
+// The least that a look after read() can do: the floor's pass, then every
+// byte of each block loaded once. What it costs over the floor, any scan
+// that reads with read() pays as well.
+void lookPass(const std::string& path)
+{
+    alignas(4096) static char buf[256 * 1024];
+    static volatile uint64_t sink;
+    const int fd = open(path.c_str(), O_RDONLY);
+    ssize_t got = 0;
+    while ( (got = read(fd, buf, sizeof buf)) > 0 )
+        sink = sink | orAll(buf, static_cast<size_t>(got));
+    close(fd);
+}
+
 // Writes a freshly made file to the disk, drops it from the page cache and
 // reads it in again once, as a file that was not just written is read: the
 // pages that small writes leave in the cache are copied out at a fraction
@@ -211,7 +248,7 @@ Row measure(const std::string& dir, const std::string& name, const std::string& 
     struct stat st{};
     stat(path.c_str(), &st);
     const double mb = st.st_size / 1e6;
-    const int rounds = mb > 500 ? 7 : mb > 50 ? 11 : 21;
+    const int rounds = mb > 500 ? 11 : 21;
 
     if ( chdir(dir.c_str()) != 0 )
         std::perror(dir.c_str());
@@ -225,15 +262,18 @@ Row measure(const std::string& dir, const std::string& name, const std::string& 
     row.key = key.empty() ? "(empty)" : key;
     row.mb = mb;
     const std::string out = path + ".count";
+    // the floor just before ours, so that a round's ratio compares passes
+    // that the machine ran alike
     for ( int r = 0; r < rounds; ++r )
     {
+        row.look.values.push_back(timeOnce([&] { lookPass(path); }));
+        row.floor.values.push_back(timeOnce([&] { copyPass(path); }));
         row.buscar.values.push_back(timeOnce([&] {
             box->SetValue(wxString::FromUTF8(key));
             click(frame, idBuscar);
         }));
         row.grep.values.push_back(timeOnce([&] { run({ "grep", "-c", "--", key, path }, out); }));
         row.rg.values.push_back(timeOnce([&] { run({ "rg", "-c", "--", key, path }, out); }));
-        row.floor.values.push_back(timeOnce([&] { copyPass(path); }));
     }
     row.count = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL3", frame))
                     ->GetValue();
@@ -302,9 +342,9 @@ void print(const std::vector<Row>& rows, double grepStart, double rgStart)
                 firstLine("grep --version").c_str(), firstLine("rg --version").c_str());
     std::printf("start-up on an empty file: grep %.2f ms, rg %.2f ms\n", grepStart * 1e3,
                 rgStart * 1e3);
-    std::printf("\n%-10s %-14s %6s %8s %9s %5s %8s %8s %8s %6s %6s %7s %5s %8s\n", "file", "key",
-                "MB", "matches", "Buscar ms", "+-%", "grep ms", "rg ms", "copy ms", "x grep",
-                "x rg", "x 2copy", "+-", "Sig. us");
+    std::printf("\n%-10s %-14s %6s %8s %9s %5s %8s %8s %8s %5s %6s %6s %7s %5s %8s\n", "file",
+                "key", "MB", "matches", "Buscar ms", "+-%", "grep ms", "rg ms", "copy ms", "look",
+                "x grep", "x rg", "x 2copy", "+-", "Sig. us");
     // a program's start-up that is a tenth of its time or more says
     // nothing of its search
     const auto against = [](const Series& ours, const Series& other, double start) {
@@ -316,10 +356,12 @@ void print(const std::vector<Row>& rows, double grepStart, double rgStart)
     for ( const Row& r : rows )
     {
         const Ratio floor = ratio(r.buscar, r.floor, 2);
-        std::printf("%-10s %-14s %6.1f %8s %9.2f %5.1f %8.2f %8.2f %8.2f %s %s %7.2f %5.2f %8.1f\n",
+        std::printf("%-10s %-14s %6.1f %8s %9.2f %5.1f %8.2f %8.2f %8.2f %5.2f %s %s %7.2f %5.2f"
+                    " %8.1f\n",
                     r.file.c_str(), r.key.c_str(), r.mb, r.count.utf8_string().c_str(),
                     r.buscar.lowest() * 1e3, r.buscar.spread() * 100, r.grep.lowest() * 1e3,
                     r.rg.lowest() * 1e3, r.floor.lowest() * 1e3,
+                    r.look.lowest() / r.floor.lowest(),
                     against(r.buscar, r.grep, grepStart).c_str(),
                     against(r.buscar, r.rg, rgStart).c_str(), floor.value, floor.spread,
                     r.walkStep * 1e6);
@@ -329,7 +371,8 @@ void print(const std::vector<Row>& rows, double grepStart, double rgStart)
         " the best.\nx grep, x rg: one two-pass Buscar over one pass of grep -c or rg -c on the"
         " same file;\n  - where the program's start-up is a tenth of its time or more.\nx 2copy:"
         " one Buscar over two plain read() passes of the file (copy ms is one);\n  +-: half the"
-        " middle half of the rounds' own ratios.\nSig. us: the mean step of a walk of up to 1000"
+        " middle half of the rounds' own ratios.\nlook: a read() pass that loads every byte of each"
+        " block once, over copy ms:\n  the least that any look after read() adds.\nSig. us: the mean step of a walk of up to 1000"
         " matches.\n");
 }
 
