@@ -351,9 +351,9 @@ Recorrido recorrer(const char* p, size_t n)
     {
         // The separators (colons and line ends) in the order they come: a
         // line is a record when the eight before its line end are colons.
-        // pext() gathers them. While no
-        // two tramos in a row lack a line end, every line is shorter than
-        // TROZO; the walk below takes over where that fails.
+        // pext() gathers them. While no two tramos in a row lack a line
+        // end, every line is shorter than TROZO; the walk below takes over
+        // where that fails.
         // cola: the last eight separators, a line end as 1, the latest
         // highest; the start counts as a line end
         uint64_t cola = 0x80;
