@@ -130,17 +130,17 @@ HWY_INLINE Lineas marcarLineas(const uint8_t* p)
     const Tramo d;
     const auto dp = hn::Set(d, uint8_t(':'));
     const auto nl = hn::Set(d, uint8_t('\n'));
-    const auto cero = hn::Zero(d);
-    auto nulos = cero;
+    // the least byte is a NUL where any is
+    auto menor = hn::Set(d, uint8_t(0xFF));
     Lineas m;
     for ( size_t k = 0; k < 64; k += hn::Lanes(d) )
     {
         const auto v = hn::LoadU(d, p + k);
         m.dosPuntos |= bits(d, hn::Eq(v, dp)) << k;
         m.finLinea |= bits(d, hn::Eq(v, nl)) << k;
-        nulos = hn::Or(nulos, hn::VecFromMask(d, hn::Eq(v, cero)));
+        menor = hn::Min(menor, v);
     }
-    m.nulo = !hn::AllFalse(d, hn::Ne(nulos, cero));
+    m.nulo = !hn::AllFalse(d, hn::Eq(menor, hn::Zero(d)));
     return m;
 }
 
