@@ -248,9 +248,9 @@ Cuenta contar(FILE* f, const char* clave)
 {
     Piezas piezas(f, BLOQUE);
     int64_t n = 0;
-    if ( *clave )
+    if ( const std::string_view vista(clave); !vista.empty() )
     {
-        while ( proximoConClave(piezas, clave) )
+        while ( proximoConClave(piezas, vista) )
             ++n;
     }
     else

@@ -220,7 +220,8 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
         for ( uint64_t w = bits(d, m); w; w &= w - 1 )
         {
             const size_t j = en + primero(w);
-            if ( std::memcmp(b + j, c, k) == 0 )
+            // the first two bytes and the last two have been compared
+            if ( k <= 4 || std::memcmp(b + j + 2, c + 2, k - 4) == 0 )
                 return j;
         }
         return n;
