@@ -337,7 +337,7 @@ std::string targetName()
 void print(const std::vector<Row>& rows, double grepStart, double rgStart)
 {
     std::printf("\n%s; %ld cores; scan target %s; %s; %s\n",
-                firstLine("grep -m1 'model name' /proc/cpuinfo | cut -d: -f2-").c_str(),
+                firstLine("grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'").c_str(),
                 sysconf(_SC_NPROCESSORS_ONLN), targetName().c_str(),
                 firstLine("grep --version").c_str(), firstLine("rg --version").c_str());
     std::printf("start-up on an empty file: grep %.2f ms, rg %.2f ms\n", grepStart * 1e3,
