@@ -99,6 +99,13 @@ def clipboard(before="", timeout=5):
         time.sleep(0.2)
 
 
+def copy_from(window, at, factor=1, before=""):
+    """The text of the box at `at`, selected whole and copied as a user does."""
+    click(window, at, factor)
+    key(window, "ctrl+a", "ctrl+c")
+    return clipboard(before)
+
+
 def png(width, height, depth, colour, row, rows):
     """A PNG whose header gives width x height, the bit depth and the colour
     type, with `rows` rows of the bytes `row`: a few KB can claim gigabytes."""
@@ -259,13 +266,9 @@ class EndToEnd(unittest.TestCase):
         xdo("type", "--delay", "50", "madrid")
         # the program takes the clicks and keys in the order they come
         click(window, BUSCAR)
-        click(window, SEARCH_BOX)
-        key(window, "ctrl+a", "ctrl+c")
-        self.assertEqual(clipboard(), "MADRID")
+        self.assertEqual(copy_from(window, SEARCH_BOX), "MADRID")
         # the coordinate box holds "lat,lon" with decimal dots, ready to copy
-        click(window, COORDINATE_BOX)
-        key(window, "ctrl+a", "ctrl+c")
-        coords = clipboard(before="MADRID")
+        coords = copy_from(window, COORDINATE_BOX, before="MADRID")
         lat, _, lon = coords.partition(",")
         self.assertTrue(lat and lon, coords)
         self.assertTrue(36 < float(lat) < 44 and -10 < float(lon) < 5, coords)
@@ -290,9 +293,7 @@ class EndToEnd(unittest.TestCase):
         xdo("type", "--delay", "50", "raspeig")
         click(window, BUSCAR, factor)
         time.sleep(0.5 * SLOW)
-        click(window, COORDINATE_BOX, factor)
-        key(window, "ctrl+a", "ctrl+c")
-        coords = clipboard()
+        coords = copy_from(window, COORDINATE_BOX, factor)
         lat, _, lon = coords.partition(",")
         self.assertTrue(36 < float(lat) < 44 and -10 < float(lon) < 5, coords)
         key(window, "alt+F4")
@@ -334,9 +335,7 @@ class EndToEnd(unittest.TestCase):
         xdo("windowfocus", "--sync", window)
         xdo("type", "--delay", "50", "madrid")
         click(window, BUSCAR)
-        click(window, COORDINATE_BOX)
-        key(window, "ctrl+a", "ctrl+c")
-        lat, _, lon = clipboard().partition(",")
+        lat, _, lon = copy_from(window, COORDINATE_BOX).partition(",")
         return float(lat), float(lon)
 
     def assert_finds_madrid(self, window):
@@ -423,9 +422,7 @@ class EndToEnd(unittest.TestCase):
         xdo("windowfocus", "--sync", window)
         xdo("type", "--delay", "50", "villa")
         click(window, BUSCAR)
-        click(window, COORDINATE_BOX)
-        key(window, "ctrl+a", "ctrl+c")
-        self.assertEqual(clipboard(), "10.5,20.25")
+        self.assertEqual(copy_from(window, COORDINATE_BOX), "10.5,20.25")
         _, _, rows = screenshot(window)
         self.assertEqual(rows[4 + MENU_BAR][4], (255, 0, 0), "not the folder's own logo")
         self.quit(program, window)

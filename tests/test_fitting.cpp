@@ -32,6 +32,12 @@ std::string recordWith(int k, const std::wstring& value)
     return utf8(line) + "\n";
 }
 
+// A test's name from its case's name and the desktop text's size in points.
+const auto caseAtSize = [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + "_Sans"
+           + std::to_string(std::get<1>(info.param));
+};
+
 bool background(const wxImage& shot, int x, int y)
 {
     return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y))
@@ -161,10 +167,7 @@ TEST_P(TwoLines, KeepAPixelApartAndWithinTheirRow)
 INSTANTIATE_TEST_SUITE_P(Names, TwoLines,
                          ::testing::Combine(::testing::ValuesIn(kTwoLines),
                                             ::testing::Values(10, 14)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_Sans"
-                                    + std::to_string(std::get<1>(info.param));
-                         });
+                         caseAtSize);
 
 // ----------------------------------------------------------------------------
 // too long even for two lines
@@ -291,10 +294,7 @@ TEST_P(Coordinates, AreWholeAndClearOfLongitud)
 INSTANTIATE_TEST_SUITE_P(Fields, Coordinates,
                          ::testing::Combine(::testing::ValuesIn(kCoordinates),
                                             ::testing::Values(10, 14)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_Sans"
-                                    + std::to_string(std::get<1>(info.param));
-                         });
+                         caseAtSize);
 
 // ----------------------------------------------------------------------------
 // the count box under a theme's borders
