@@ -533,8 +533,8 @@ bool MiAplicacion::OnInit()
     wxImage::CleanUpHandlers();
     wxImage::AddHandler(new wxPNGHandler);
     idioma();
-    // the installed icon theme's, or, run from the build, the sizes it
-    // renders beside the program
+    // run from the build, the sizes it renders beside the program; the
+    // installed program, which has none beside it, the icon theme's
     iconos(TESVILO_ID,
            wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
     auto* frame = new MiFrame(nullptr, wxID_ANY);

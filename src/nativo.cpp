@@ -232,11 +232,6 @@ void anunciar(wxWindow* ventana, const wxString& mensaje)
 
 void iconos(const char* nombre, const wxString& carpeta)
 {
-    if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
-    {
-        gtk_window_set_default_icon_name(nombre);
-        return;
-    }
     wxArrayString ficheros;
     if ( wxDir::Exists(carpeta) )
         wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
@@ -248,6 +243,14 @@ void iconos(const char* nombre, const wxString& carpeta)
         if ( imagen.LoadFile(f, wxBITMAP_TYPE_PNG) )
             imagenes.emplace_back(imagen);
     }
+    // the pictures beside the program before the theme's: a build shows its
+    // own, though an installed copy's icon be in the theme
+    if ( imagenes.empty() )
+    {
+        if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
+            gtk_window_set_default_icon_name(nombre);
+        return;
+    }
     // smallest first: the window system takes as many as its requests hold
     std::sort(imagenes.begin(), imagenes.end(),
               [](const wxBitmap& a, const wxBitmap& b) { return a.GetWidth() < b.GetWidth(); });
@@ -255,8 +258,7 @@ void iconos(const char* nombre, const wxString& carpeta)
     for ( const wxBitmap& b : imagenes )
         lista = g_list_append(lista, b.GetPixbuf());
     // GTK keeps its own references to the pictures
-    if ( lista )
-        gtk_window_set_default_icon_list(lista);
+    gtk_window_set_default_icon_list(lista);
     g_list_free(lista);
 }
 

@@ -59,8 +59,8 @@ void ponerNombre(wxWindow* caja, const wxString& nombre);
 // notification of that window that it reads out when it is shown.
 void anunciar(wxWindow* ventana, const wxString& mensaje);
 
-// Gives every window of the program its icon: the icon theme's icon of that
-// name, or, when the theme has none, the PNG pictures of the icon in carpeta.
+// Gives every window of the program its icon: the PNG pictures of the icon
+// in carpeta, or, when it has none, the icon theme's icon of that name.
 void iconos(const char* nombre, const wxString& carpeta);
 
 } // namespace tesvilo
