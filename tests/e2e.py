@@ -127,6 +127,12 @@ def peak_memory(pid):
     raise AssertionError(f"no VmHWM for {pid}")
 
 
+# The desktop's language the program starts in unless a test gives another:
+# the toolkit's own texts (its log box's title among them) in English,
+# whatever the language of the machine that runs the tests.
+ENGLISH_DESKTOP = {"LANG": "C.UTF-8", "LC_ALL": "", "LANGUAGE": "", "LC_MESSAGES": ""}
+
+
 class Program:
     """The program started in a folder of its own: the shipped record file and
     logo unless told otherwise, and any `files` (name: bytes) besides."""
@@ -143,7 +149,8 @@ class Program:
         wrapper = shlex.split(os.environ.get("TESVILO_WRAPPER", ""))
         self.proc = subprocess.Popen(wrapper + [program or PROGRAM], cwd=self.dir,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     text=True, env=dict(os.environ, **(env or {})))
+                                     text=True,
+                                     env={**os.environ, **ENGLISH_DESKTOP, **(env or {})})
 
     def finish(self, timeout=20):
         """Waits for the end; returns the exit status and the output."""
@@ -455,16 +462,19 @@ class EndToEnd(unittest.TestCase):
         key(window, "alt+F4")
         self.assertEqual(program.finish()[0], 0)
 
-        # installed: the icon theme's icon of the menu entry's Icon name, a
-        # plain red square here, which only that name leads to
+        # installed, with no icons beside it (a copy of the program here):
+        # the icon theme's icon of the menu entry's Icon name, a plain red
+        # square here, which only that name leads to
         share = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
         self.addCleanup(shutil.rmtree, share, True)
         apps = os.path.join(share, "icons", "hicolor", "48x48", "apps")
         os.makedirs(apps)
         subprocess.run(["convert", "-size", "48x48", "xc:#ff0000",
                         os.path.join(apps, entry["Icon"] + ".png")], check=True, timeout=30)
+        alone = os.path.join(share, "tesvilo")
+        shutil.copy(PROGRAM, alone)
         data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
-        program = self.start(env={"XDG_DATA_DIRS": share + ":" + data_dirs})
+        program = self.start(env={"XDG_DATA_DIRS": share + ":" + data_dirs}, program=alone)
         window = self.main_window()
         icons = window_icons(window)
         self.assertIn((48, 48), icons)

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -390,6 +391,8 @@ const LogoCase kLogos[] = {
     // the bound, either side of it
     { "png_1025_x_1", [](const ScratchDir& d) { writeLogo(d, pngClaiming(1025, 1)); },
       L"mide 1025 x 1 píxeles" },
+    { "png_1_x_1025", [](const ScratchDir& d) { writeLogo(d, pngClaiming(1, 1025)); },
+      L"mide 1 x 1025 píxeles" },
     { "png_1024_x_1024",
       [](const ScratchDir& d) {
           ASSERT_TRUE(wxImage(1024, 1024).SaveFile(d.path() + "/logo.png", wxBITMAP_TYPE_PNG));
@@ -457,11 +460,31 @@ TEST_P(Logos, WindowOpensSearchesAndIsToldWhyNoLogoIsShown)
 INSTANTIATE_TEST_SUITE_P(Files, Logos, ::testing::ValuesIn(kLogos),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The desktop's language as a test leaves it, the catalogs installed (by
+// OnInit() among others) and the C library's messages, put back as they were
+// for the tests that follow.
+class DesktopLanguageRestored
+{
+public:
+    DesktopLanguageRestored() : m_messages(std::setlocale(LC_MESSAGES, nullptr)) {}
+    ~DesktopLanguageRestored()
+    {
+        wxTranslations::Set(nullptr);
+        std::setlocale(LC_MESSAGES, m_messages.c_str());
+    }
+    DesktopLanguageRestored(const DesktopLanguageRestored&) = delete;
+    DesktopLanguageRestored& operator=(const DesktopLanguageRestored&) = delete;
+
+private:
+    std::string m_messages;
+};
+
 // The toolkit's catalogs translate its own texts through the lookup that the
 // program's texts pass too: none of them turns one of the program's into
 // another, in any language they are installed for.
 TEST(Translations, LeaveTheProgramsTextsAsWritten)
 {
+    const DesktopLanguageRestored restored;
     const wxArrayString languages = wxTranslations().GetAvailableTranslations("wxstd-3.2");
     ASSERT_NE(languages.Index("es"), wxNOT_FOUND) << "the toolkit's catalogs are not installed";
     for ( const wxString& language : languages )
@@ -513,11 +536,11 @@ TEST(Translations, LeaveTheProgramsTextsAsWritten)
         EXPECT_EQ(seen.message, "Error abriendo fichero");
         destroyFrame(frame);
     }
-    wxTranslations::Set(nullptr);
 }
 
 TEST(Application, OnInitShowsTheMainWindow)
 {
+    const DesktopLanguageRestored restored;
     ScratchDir dir;
     dir.write("tesvilo0.txt", kRecords);
     dir.copyLogo();
