@@ -28,7 +28,7 @@ run:
 	  exit 1; \
 	fi
 	@tools/install-deps $(RUN_PACKAGES)
-	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE)
+	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target tesvilo
 	cd data && ../$(BUILD)/tesvilo
 
@@ -44,7 +44,7 @@ test: check
 # ones (the window tests again under other desktop texts, scales and faces,
 # and every town of the shipped file). Four times as many at once as there are
 # cores: most of them wait on the X server a while.
-CTEST = ctest --output-on-failure -j $$(( 4 * $(JOBS) ))
+CTEST = ctest --output-on-failure --no-tests=error -j $$(( 4 * $(JOBS) ))
 check: deps-test build
 	tools/with-xvfb $(CTEST) --test-dir $(BUILD) -LE long
 
@@ -54,9 +54,11 @@ check-long: deps-test build
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DTESVILO_WERROR=ON
-# Configured once; the build itself configures again when a CMake file changes.
+# Configured once, with the tests (a folder that `make run` configured without
+# them is configured again); the build itself configures again when a CMake
+# file changes.
 build:
-	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE)
+	@grep -qs '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps-run:
