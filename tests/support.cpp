@@ -292,3 +292,45 @@ std::vector<std::pair<wxWindow*, DrawnText>> drawnTexts(wxWindow* frame)
             out.emplace_back(child, *d);
     return out;
 }
+
+namespace
+{
+
+std::vector<std::pair<std::string, void*>>& heardSoFar()
+{
+    static std::vector<std::pair<std::string, void*>> all;
+    return all;
+}
+
+gboolean keepNotification(GSignalInvocationHint*, guint, const GValue* values, gpointer)
+{
+    AtkObject* o = ATK_OBJECT(g_value_get_object(&values[0]));
+    const std::string state = g_value_get_string(&values[1]);
+    if ( atk_object_get_role(o) == ATK_ROLE_NOTIFICATION && state == "showing"
+         && g_value_get_boolean(&values[2]) )
+    {
+        const char* name = atk_object_get_name(o);
+        heardSoFar().emplace_back(name ? name : "", atk_object_get_parent(o));
+    }
+    return TRUE;
+}
+
+} // anonymous namespace
+
+Heard::Heard()
+    : m_hook(atk_add_global_event_listener(keepNotification, "Atk:AtkObject:state-change"))
+{
+    heardSoFar().clear();
+}
+
+Heard::~Heard()
+{
+    atk_remove_global_event_listener(m_hook);
+}
+
+std::vector<std::pair<std::string, void*>> Heard::take()
+{
+    std::vector<std::pair<std::string, void*>> out;
+    out.swap(heardSoFar());
+    return out;
+}

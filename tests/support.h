@@ -202,4 +202,23 @@ private:
     MiFrame* m_frame = nullptr;
 };
 
+// The notifications shown while it lives, as the accessibility bridge hears
+// of them: what a screen reader is told.
+class Heard
+{
+public:
+    Heard();
+    ~Heard();
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+    bool listening() const { return m_hook != 0; }
+
+    // The messages told since the last call, and the accessible objects of
+    // the windows they came from.
+    std::vector<std::pair<std::string, void*>> take();
+
+private:
+    unsigned m_hook;
+};
+
 #endif

@@ -86,9 +86,10 @@ struct DesktopCase
 };
 
 const DesktopCase kDesktops[] = {
-    { "Sans10", 10, 1 },    { "Sans12", 12, 1 },       { "Sans14", 14, 1 },
-    { "Sans16", 16, 1 },    { "Scaled125", 10, 1.25 }, { "Scaled150", 10, 1.5 },
-    { "Scaled200", 10, 2 },
+    // a desktop's font smaller than the usual leaves the layout at its own size
+    { "Sans8", 8, 1 },        { "Sans10", 10, 1 },    { "Sans12", 12, 1 },
+    { "Sans14", 14, 1 },      { "Sans16", 16, 1 },    { "Scaled125", 10, 1.25 },
+    { "Scaled150", 10, 1.5 }, { "Scaled200", 10, 2 },
 };
 
 // The widest value of the shipped file in each field, together, and a town

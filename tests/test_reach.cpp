@@ -415,49 +415,6 @@ TEST_F(Shown, NoCaptionLabelsAControlOfAnother)
     EXPECT_EQ(captionOf.size(), std::size(kNamedBy));
 }
 
-// The notifications shown, as the accessibility bridge hears of them: what a
-// screen reader is told.
-class Heard
-{
-public:
-    Heard() : m_hook(atk_add_global_event_listener(keep, "Atk:AtkObject:state-change"))
-    {
-        heard().clear();
-    }
-    ~Heard() { atk_remove_global_event_listener(m_hook); }
-    bool listening() const { return m_hook != 0; }
-
-    // The messages told since the last call, and the windows they came from.
-    std::vector<std::pair<std::string, AtkObject*>> take()
-    {
-        std::vector<std::pair<std::string, AtkObject*>> out;
-        out.swap(heard());
-        return out;
-    }
-
-private:
-    static std::vector<std::pair<std::string, AtkObject*>>& heard()
-    {
-        static std::vector<std::pair<std::string, AtkObject*>> all;
-        return all;
-    }
-
-    static gboolean keep(GSignalInvocationHint*, guint, const GValue* values, gpointer)
-    {
-        AtkObject* o = ATK_OBJECT(g_value_get_object(&values[0]));
-        const std::string state = g_value_get_string(&values[1]);
-        if ( atk_object_get_role(o) == ATK_ROLE_NOTIFICATION && state == "showing"
-             && g_value_get_boolean(&values[2]) )
-        {
-            const char* name = atk_object_get_name(o);
-            heard().emplace_back(name ? name : "", atk_object_get_parent(o));
-        }
-        return TRUE;
-    }
-
-    guint m_hook;
-};
-
 TEST(ScreenReader, IsToldWhatEachSearchStepShows)
 {
     SearchWindow w("Comunidad de Madrid:Madrid:MADRID:40,4:-3,7:657:1:1:1\n"

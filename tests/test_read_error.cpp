@@ -113,6 +113,9 @@ const ReadErrorCase kCases[] = {
     { "second pass, inside a block", Failing::SecondPass, 300000 },
     { "step, at once", Failing::Step, 0 },
     { "step, inside a block", Failing::Step, 480000 },
+    // inside the line of the match that the step reads on to: once the file
+    // reads again, the next step takes that line up from its start
+    { "step, inside the next match", Failing::Step, 500040 },
 };
 
 class ReadError : public ::testing::TestWithParam<ReadErrorCase>
@@ -153,6 +156,9 @@ TEST_P(ReadError, IsToldAndLeavesNoCount)
         file.failingPass = file.passes;
     file.failFrom = c.failFrom;
     SeenMessage seen;
+    // the message box tells it: the screen reader is told nothing else
+    Heard heard;
+    ASSERT_TRUE(heard.listening());
     if ( c.when == Failing::Step )
     {
         wxTEST_DIALOG(w.siguiente(), ExpectMessage(&seen));
@@ -170,6 +176,7 @@ TEST_P(ReadError, IsToldAndLeavesNoCount)
     EXPECT_EQ(seen.parent, w.frame());
     EXPECT_EQ(w.count(), "-") << "no count of the records read before the error";
     EXPECT_EQ(w.value(2), shown);
+    EXPECT_TRUE(heard.take().empty()) << "told as if the search had ended";
 
     // once the file reads again, so does the search
     file.failingPass = 0;
@@ -184,6 +191,7 @@ TEST_P(ReadError, IsToldAndLeavesNoCount)
     {
         EXPECT_EQ(w.count(), "2");
     }
+    EXPECT_EQ(heard.take().size(), 1u) << "the town found, told";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadError, ::testing::ValuesIn(kCases));
