@@ -24,9 +24,16 @@ Escala::Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja
     : m_aumento(std::max(1.0, normal.GetFractionalPointSize() / PUNTOS_DISENO)),
       m_fuenteCaja(fuenteCaja)
 {
-    int ancho = 0, alto = 0;
+    // The lines of the desktop's font, and of the layout's own face at the
+    // size the layout was made for: a face for "Sans" with taller lines than
+    // the one the layout was made in needs taller rows and boxes, whatever
+    // the desktop's size.
+    const wxFont propia(int(PUNTOS_DISENO), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                        wxFONTWEIGHT_NORMAL, false, "Sans", wxFONTENCODING_DEFAULT);
+    int ancho = 0, alto = 0, altoPropia = 0;
     ventana->GetTextExtent(L"Ag", &ancho, &alto, nullptr, nullptr, &normal);
-    m_factor = std::max(1.0, double(alto) / ALTO_DISENO);
+    ventana->GetTextExtent(L"Ag", &ancho, &altoPropia, nullptr, nullptr, &propia);
+    m_factor = std::max({ 1.0, double(alto) / ALTO_DISENO, double(altoPropia) / ALTO_DISENO });
     // a font's widths and depths grow unevenly with its size, as its glyphs
     // are fitted to whole pixels: each text is measured
     for ( const Leyenda& l : leyendas )

@@ -56,9 +56,10 @@ class Escala
 {
 public:
     // The font sizes grow as far as the desktop's font (normal) is larger
-    // than PUNTOS_DISENO; the lengths as far as its line is taller than
-    // ALTO_DISENO, or any of the fixed texts, measured in ventana, is wider
-    // than its room or reaches lower. Neither shrinks.
+    // than PUNTOS_DISENO; the lengths as far as its line, or that of the
+    // layout's own face at PUNTOS_DISENO, is taller than ALTO_DISENO, or any
+    // of the fixed texts, measured in ventana, is wider than its room or
+    // reaches lower. Neither shrinks.
     Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja,
            const std::vector<Leyenda>& leyendas);
 
