@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -187,7 +188,7 @@ wxString SearchWindow::coords() const
 
 wxString SearchWindow::value(int k) const
 {
-    return control<wxStaticText>(m_frame, valueName(k))->GetLabelText();
+    return valueLabel(m_frame, k)->GetLabelText();
 }
 
 const ControlRow kControls[29] = {
@@ -222,13 +223,39 @@ const ControlRow kControls[29] = {
     { "ID_STATICTEXT22", "wxStaticText", 1010, L"-", 96, 256, -1, -1, 10, true },
 };
 
-const char* valueName(int k)
+wxStaticText* valueLabel(wxWindow* frame, int k)
 {
-    for ( const MiFrame::Control& c : MiFrame::controles )
-        if ( c.campo == k )
-            return c.nombre;
-    ADD_FAILURE() << "no value label of field " << k;
-    return "";
+    // the captions of fields 0 to 8, as the window shows them
+    static const wchar_t* const captions[9] = { L"Comunidad",  L"Provincia", L"Población",
+                                                L"Latitud",    L"Longitud",  L"Altitud",
+                                                L"Habitantes", L"Hombres",   L"Mujeres" };
+    std::vector<wxStaticText*> labels;
+    for ( wxWindow* child : frame->GetChildren() )
+        if ( auto* label = dynamic_cast<wxStaticText*>(child) )
+            labels.push_back(label);
+    const auto caption = std::find_if(labels.begin(), labels.end(), [k](wxStaticText* l) {
+        return l->GetLabelText() == captions[k];
+    });
+    if ( caption == labels.end() )
+    {
+        ADD_FAILURE() << "no caption " << utf8(captions[k]);
+        return nullptr;
+    }
+    // the nearest label to the caption's right whose height spans the
+    // caption's middle: the one on its row
+    const wxRect at = (*caption)->GetRect();
+    const int middle = at.y + at.height / 2;
+    wxStaticText* value = nullptr;
+    for ( wxStaticText* l : labels )
+    {
+        const wxRect r = l->GetRect();
+        if ( r.x >= at.GetRight() && r.y <= middle && middle < r.y + r.height
+             && (!value || r.x < value->GetPosition().x) )
+            value = l;
+    }
+    if ( !value )
+        ADD_FAILURE() << "no value beside " << utf8(captions[k]);
+    return value;
 }
 
 namespace

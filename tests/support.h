@@ -138,9 +138,9 @@ struct ControlRow
 // desktop's usual text: a copy of its own, which pins the window's layout.
 extern const ControlRow kControls[29];
 
-// The window name of the value label of field k, as the window's own table
-// has it.
-const char* valueName(int k);
+// The value label of field k, found as a person finds it: beside the
+// caption of that field, on its row.
+wxStaticText* valueLabel(wxWindow* frame, int k);
 
 // Where GTK draws a control's text, in its frame's client coordinates.
 struct DrawnText

@@ -177,10 +177,10 @@ TEST_P(DesktopText, EveryTextIsWholeAndClearOfTheOthers)
         // the desktop's font as the others do
         for ( int k = 0; k < 9; ++k )
         {
-            const char* name = valueName(k);
-            EXPECT_GE(control<wxWindow>(frame, name)->GetFont().GetFractionalPointSize(),
+            const wxStaticText* label = valueLabel(frame, k);
+            EXPECT_GE(label->GetFont().GetFractionalPointSize(),
                       8 * std::max(10, c.points) / 10.0 - 0.01)
-                << name;
+                << label->GetName();
         }
     }
     w.type(L"valmadrid");
@@ -255,7 +255,7 @@ TEST_P(Names, AreDrawnWholeInTheirRow)
     for ( const std::wstring& f : fields )
         line += (line.empty() ? L"" : L":") + f;
     SearchWindow w(utf8(line) + "\n");
-    auto* label = control<wxStaticText>(w.frame(), valueName(k));
+    auto* label = valueLabel(w.frame(), k);
     // before any value, the label has its own face
     const double own = label->GetFont().GetFractionalPointSize();
     w.frame()->Show();
@@ -308,8 +308,8 @@ TEST_P(Names, AreDrawnWholeInTheirRow)
             EXPECT_GT(oneLine(8), room) << "two lines for a name that fits on one";
         }
     }
-    expectReadable(w.frame(),
-                   c.cut ? std::set<std::string>{ valueName(k) } : std::set<std::string>{});
+    expectReadable(w.frame(), c.cut ? std::set<std::string>{ utf8(label->GetName()) }
+                                    : std::set<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Names,
@@ -375,7 +375,7 @@ TEST(ShippedFile, EveryValueOfEveryTownIsReadWhole)
     double own[9];
     for ( int k = 0; k < 9; ++k )
     {
-        labels[k] = control<wxStaticText>(frame, valueName(k));
+        labels[k] = valueLabel(frame, k);
         own[k] = labels[k]->GetFont().GetFractionalPointSize();
     }
     w.buscar(); // with no key: every town

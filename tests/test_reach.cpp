@@ -19,7 +19,7 @@ namespace
 using tesvilo::contrastar;
 using tesvilo::contraste;
 using tesvilo::CONTRASTE_MINIMO;
-using tesvilo::fondo;
+using tesvilo::FONDO;
 
 bool darkTheme()
 {
@@ -243,7 +243,7 @@ TEST_F(Shown, EveryTextCanBeReadOnTheYellow)
 TEST_F(Shown, ThemeColoursStayWhereTheyCanBeRead)
 {
     const wxColour themeText = wxStaticText::GetClassDefaultAttributes().colFg;
-    const bool readable = contraste(themeText, fondo) >= 4.5;
+    const bool readable = contraste(themeText, FONDO) >= 4.5;
     // the dark run is a dark theme indeed: its own text colour is too pale
     EXPECT_EQ(readable, !darkTheme());
     for ( wxStaticText* label : labels(w.frame()) )
@@ -295,7 +295,7 @@ TEST(Contrast, FollowsWcag)
     for ( const Ink& ink : kInks )
     {
         SCOPED_TRACE(ink.colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
-        EXPECT_NEAR(contraste(ink.colour, fondo), ink.onYellow, 0.01);
+        EXPECT_NEAR(contraste(ink.colour, FONDO), ink.onYellow, 0.01);
     }
 }
 
@@ -310,7 +310,7 @@ TEST(Contrast, OnlyTextsTooPaleOnTheYellowTurnDark)
         contrastar(frame);
         const wxColour now = label->GetForegroundColour();
         EXPECT_EQ(now == ink.colour, ink.kept);
-        EXPECT_GE(contraste(now, fondo), CONTRASTE_MINIMO);
+        EXPECT_GE(contraste(now, FONDO), CONTRASTE_MINIMO);
         frame->Destroy();
     }
     settle();
