@@ -4,8 +4,10 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,6 +51,41 @@ std::string readFile(const std::string& path)
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+std::string recordWith(int k, const std::wstring& value)
+{
+    std::vector<std::wstring> fields = {
+        L"C", L"P", L"T", L"40,1", L"-3,1", L"1", L"2", L"3", L"4"
+    };
+    fields[k] = value;
+    std::wstring line;
+    for ( const std::wstring& f : fields )
+        line += (line.empty() ? L"" : L":") + f;
+    return utf8(line) + "\n";
+}
+
+PipeWriter::PipeWriter(std::string path) : m_path(std::move(path)), m_thread([this] { run(); }) {}
+
+PipeWriter::~PipeWriter()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+void PipeWriter::run()
+{
+    while ( !m_stop )
+    {
+        // fails at once with ENXIO while nobody reads
+        const int fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if ( fd >= 0 )
+        {
+            close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void resetRecordState()
@@ -104,6 +141,12 @@ void command(wxWindow* frame, wxEventType type, int id)
 std::string utf8(const wxString& s)
 {
     return s.utf8_string();
+}
+
+std::string accessibleName(wxWindow* w)
+{
+    const char* name = atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(w->GetHandle())));
+    return name ? name : "";
 }
 
 Desktop::Desktop(int points, double scale)

@@ -29,12 +29,6 @@ std::string show(const wxRect& r)
     return out.str();
 }
 
-std::string accessibleName(wxWindow* w)
-{
-    const char* name = atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(w->GetHandle())));
-    return name ? name : "";
-}
-
 // What a text covers of the window, for the texts drawn beside it: a
 // label's text box, or a box's or a button's whole face.
 std::optional<wxRect> covers(wxWindow* w)
@@ -247,14 +241,7 @@ TEST_P(Names, AreDrawnWholeInTheirRow)
 {
     const NameCase& c = std::get<0>(GetParam());
     const int k = std::get<1>(GetParam());
-    std::vector<std::wstring> fields = {
-        L"C", L"P", L"T", L"40,1", L"-3,1", L"1", L"2", L"3", L"4"
-    };
-    fields[k] = c.value;
-    std::wstring line;
-    for ( const std::wstring& f : fields )
-        line += (line.empty() ? L"" : L":") + f;
-    SearchWindow w(utf8(line) + "\n");
+    SearchWindow w(recordWith(k, c.value));
     auto* label = valueLabel(w.frame(), k);
     // before any value, the label has its own face
     const double own = label->GetFont().GetFractionalPointSize();

@@ -330,12 +330,6 @@ TEST_F(Shown, KeyboardStartsInTheSearchBox)
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(top)), widget(w.frame(), "ID_TEXTCTRL2"));
 }
 
-std::string accessibleName(GtkWidget* w)
-{
-    const char* name = atk_object_get_name(gtk_widget_get_accessible(w));
-    return name ? name : "";
-}
-
 // The targets of one kind of relation of a control's accessible object.
 std::vector<AtkObject*> related(GtkWidget* w, AtkRelationType type)
 {
@@ -377,14 +371,15 @@ TEST_F(Shown, EachBoxAndValueIsLabelledByItsOwnCaption)
     }
     // the boxes carry their caption's text as their name, and the search box
     // a name of its own, not its button's
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL1")), "GD (grados decimales)");
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL3")), "Encontrados");
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL2")), "Población a buscar");
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_BUTTON1")), "Buscar");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL1")),
+              "GD (grados decimales)");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL3")), "Encontrados");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL2")), "Población a buscar");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_BUTTON1")), "Buscar");
     // a value label still reads as the value it shows
     w.type("madrid");
     w.buscar();
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_STATICTEXT16")), "MADRID");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_STATICTEXT16")), "MADRID");
 }
 
 TEST_F(Shown, NoCaptionLabelsAControlOfAnother)
