@@ -14,8 +14,8 @@
 namespace tesvilo
 {
 
-const char* const programaInstalado = TESVILO_PROGRAMA_INSTALADO;
-const char* const carpetaDatos = TESVILO_CARPETA_DATOS;
+const char* const PROGRAMA_INSTALADO = TESVILO_PROGRAMA_INSTALADO;
+const char* const CARPETA_DATOS = TESVILO_CARPETA_DATOS;
 
 bool entrarEnDatos(const char* programa, const char* datos, const char* registros)
 {

@@ -13,8 +13,8 @@ namespace tesvilo
 
 // Where the program is installed, and its data folder with the shipped
 // record file and logo, under the prefix chosen when it was configured.
-extern const char* const programaInstalado;
-extern const char* const carpetaDatos;
+extern const char* const PROGRAMA_INSTALADO;
+extern const char* const CARPETA_DATOS;
 
 // Moves into the folder datos when the program running is the one installed
 // at programa and the working directory holds nothing named registros: the

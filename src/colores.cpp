@@ -15,14 +15,14 @@
 namespace tesvilo
 {
 
-const wxColour fondo(255, 255, 176);
+const wxColour FONDO(255, 255, 176);
 
 namespace
 {
 
 // the text colour of the toolkit's light theme, for a theme whose own would
 // be too pale on the frame's yellow
-const wxColour tinta(46, 52, 54);
+const wxColour TINTA(46, 52, 54);
 
 // Relative luminance, as WCAG 2 defines it, of a colour drawn on the frame.
 double luminancia(const wxColour& c)
@@ -33,8 +33,8 @@ double luminancia(const wxColour& c)
         const double s = (v * a + bajo * (1 - a)) / 255.0;
         return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * canal(c.Red(), fondo.Red()) + 0.7152 * canal(c.Green(), fondo.Green())
-           + 0.0722 * canal(c.Blue(), fondo.Blue());
+    return 0.2126 * canal(c.Red(), FONDO.Red()) + 0.7152 * canal(c.Green(), FONDO.Green())
+           + 0.0722 * canal(c.Blue(), FONDO.Blue());
 }
 
 } // anonymous namespace
@@ -52,8 +52,8 @@ void contrastar(wxWindow* ventana)
     {
         if ( !dynamic_cast<wxStaticText*>(hijo) )
             continue;
-        if ( contraste(hijo->GetForegroundColour(), fondo) < CONTRASTE_MINIMO )
-            hijo->SetForegroundColour(tinta);
+        if ( contraste(hijo->GetForegroundColour(), FONDO) < CONTRASTE_MINIMO )
+            hijo->SetForegroundColour(TINTA);
     }
 }
 

@@ -15,7 +15,7 @@ namespace tesvilo
 {
 
 // The colour of the frame.
-extern const wxColour fondo;
+extern const wxColour FONDO;
 
 // The least contrast of a text with what it is drawn on, as WCAG asks.
 constexpr double CONTRASTE_MINIMO = 4.5;

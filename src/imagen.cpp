@@ -1,12 +1,16 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        imagen.cpp
-// Purpose:     The logo: a file of the folder the program starts in, read
-//              with care and decoded as PNG alone, within a bound
+// Purpose:     Pictures: the logo, a file of the folder the program starts
+//              in, read with care and decoded as PNG alone, within a bound;
+//              and the windows' icon
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
 #include "imagen.h"
 
+#include "apertura.h"
+
+#include <wx/dir.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -15,7 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <gtk/gtk.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -26,19 +30,14 @@ namespace tesvilo
 namespace
 {
 
-bool especial(const struct stat& st)
-{
-    return S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)
-           || S_ISSOCK(st.st_mode);
-}
-
 // A PNG starts with its signature and then its header chunk: the length 13,
 // the type "IHDR", the width and the height, big-endian.
-const unsigned char firma[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+const unsigned char FIRMA[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
                                 0,    0,   0,   13,  'I',  'H',  'D',  'R' };
-constexpr size_t CABECERA = sizeof firma + 8;
+constexpr size_t CABECERA = sizeof FIRMA + 8;
 
-uint32_t numero(const unsigned char* p)
+// A big-endian 32-bit number, as a PNG writes its lengths and sizes.
+uint32_t leerEntero32(const unsigned char* p)
 {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
@@ -57,14 +56,17 @@ void rechazado(const wxString& ruta, const wxString& porque)
 
 // Reads fd to its end, or to one byte past BYTES_MAXIMOS, which tells a file
 // too large. False on a read error.
-bool leer(int fd, size_t previstos, std::vector<unsigned char>* bytes)
+bool leer(int fd, std::vector<unsigned char>* bytes)
 {
-    constexpr size_t tanda = size_t(64) << 10;
+    constexpr size_t TANDA = size_t(64) << 10;
+    // room at once for what the file holds now, within the bound
+    struct stat st = {};
+    const size_t previstos = fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
     bytes->reserve(std::min(previstos, BYTES_MAXIMOS) + 1);
     while ( bytes->size() <= BYTES_MAXIMOS )
     {
         const size_t antes = bytes->size();
-        bytes->resize(antes + std::min(tanda, BYTES_MAXIMOS + 1 - antes));
+        bytes->resize(antes + std::min(TANDA, BYTES_MAXIMOS + 1 - antes));
         const ssize_t n = read(fd, bytes->data() + antes, bytes->size() - antes);
         bytes->resize(antes + static_cast<size_t>(std::max<ssize_t>(n, 0)));
         if ( n < 0 && errno != EINTR )
@@ -78,13 +80,13 @@ bool leer(int fd, size_t previstos, std::vector<unsigned char>* bytes)
 // Whether the bytes are a PNG that may be decoded; if not, says why.
 bool admitido(const wxString& ruta, const std::vector<unsigned char>& bytes)
 {
-    if ( bytes.size() < CABECERA || std::memcmp(bytes.data(), firma, sizeof firma) != 0 )
+    if ( bytes.size() < CABECERA || std::memcmp(bytes.data(), FIRMA, sizeof FIRMA) != 0 )
     {
         rechazado(ruta, L"no es una imagen PNG");
         return false;
     }
-    const unsigned long ancho = numero(&bytes[sizeof firma]);
-    const unsigned long alto = numero(&bytes[sizeof firma + 4]);
+    const unsigned long ancho = leerEntero32(&bytes[sizeof FIRMA]);
+    const unsigned long alto = leerEntero32(&bytes[sizeof FIRMA + 4]);
     if ( ancho == 0 || alto == 0 )
     {
         rechazado(ruta, L"no es una imagen PNG");
@@ -111,30 +113,21 @@ bool admitido(const wxString& ruta, const std::vector<unsigned char>& bytes)
 wxBitmap cargarLogo(const char* ruta)
 {
     const wxString nombre = wxString::FromUTF8(ruta);
-    // A named pipe would block open() until a writer came, and a device may
-    // never end: neither is opened. The first look spares opening one at all,
-    // the second is on what was opened.
-    struct stat st = {};
-    if ( stat(ruta, &st) == 0 && especial(st) )
+    const Apertura a = abrirSeguro(ruta, Admite::noEspeciales);
+    if ( a.rechazada )
         return wxBitmap();
-    const int fd = open(ruta, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if ( fd < 0 )
+    if ( a.fd < 0 )
     {
         // the toolkit's own words for a file it cannot open, with errno's
         wxLogSysError(_("can't open file '%s'"), nombre);
         noCargado(nombre);
         return wxBitmap();
     }
-    if ( fstat(fd, &st) != 0 || especial(st) )
-    {
-        close(fd);
-        return wxBitmap();
-    }
     std::vector<unsigned char> bytes;
-    const bool leido = leer(fd, static_cast<size_t>(std::max<off_t>(st.st_size, 0)), &bytes);
+    const bool leido = leer(a.fd, &bytes);
     if ( !leido )
         wxLogSysError(_("Read error on file '%s'"), nombre);
-    close(fd);
+    close(a.fd);
     if ( !leido )
     {
         noCargado(nombre);
@@ -152,6 +145,38 @@ wxBitmap cargarLogo(const char* ruta)
         return wxBitmap();
     }
     return wxBitmap(imagen, -1);
+}
+
+void cargarIconos(const char* nombre, const wxString& carpeta)
+{
+    wxArrayString ficheros;
+    if ( wxDir::Exists(carpeta) )
+        wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
+    std::vector<wxBitmap> imagenes;
+    for ( const wxString& f : ficheros )
+    {
+        // the toolkit's own PNG decoder, as for the logo, and no other
+        wxImage imagen;
+        if ( imagen.LoadFile(f, wxBITMAP_TYPE_PNG) )
+            imagenes.emplace_back(imagen);
+    }
+    // the pictures beside the program before the theme's: a build shows its
+    // own, though an installed copy's icon be in the theme
+    if ( imagenes.empty() )
+    {
+        if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
+            gtk_window_set_default_icon_name(nombre);
+        return;
+    }
+    // smallest first: the window system takes as many as its requests hold
+    std::sort(imagenes.begin(), imagenes.end(),
+              [](const wxBitmap& a, const wxBitmap& b) { return a.GetWidth() < b.GetWidth(); });
+    GList* lista = nullptr;
+    for ( const wxBitmap& b : imagenes )
+        lista = g_list_append(lista, b.GetPixbuf());
+    // GTK keeps its own references to the pictures
+    gtk_window_set_default_icon_list(lista);
+    g_list_free(lista);
 }
 
 } // namespace tesvilo

@@ -1,7 +1,8 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        imagen.h
-// Purpose:     The logo: a file of the folder the program starts in, read
-//              with care and decoded as PNG alone, within a bound
+// Purpose:     Pictures: the logo, a file of the folder the program starts
+//              in, read with care and decoded as PNG alone, within a bound;
+//              and the windows' icon
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
@@ -9,6 +10,7 @@
 #define TESVILO_IMAGEN_H
 
 #include <wx/bitmap.h>
+#include <wx/string.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +33,10 @@ constexpr size_t BYTES_MAXIMOS = size_t(16) << 20;
 // told through the toolkit's log naming why; a file that cannot be opened,
 // read or decoded is told as the toolkit itself tells it.
 wxBitmap cargarLogo(const char* ruta);
+
+// Gives every window of the program its icon: the PNG pictures of the icon
+// in carpeta, or, when it has none, the icon theme's icon of that name.
+void cargarIconos(const char* nombre, const wxString& carpeta);
 
 } // namespace tesvilo
 

@@ -8,12 +8,12 @@
 
 #include "main.h"
 
+#include "accesible.h"
 #include "carpeta.h"
 #include "colores.h"
 #include "imagen.h"
 #include "lector.h"
 #include "medidas.h"
-#include "nativo.h"
 #include "registros.h"
 #include "textos.h"
 
@@ -45,14 +45,6 @@ int32_t Partes[10];
 char mypoblacion[100];
 int32_t encontrados;
 
-namespace
-{
-
-// Where the last step of a search stopped: a read error has been told already.
-lector::Parada parada = lector::Parada::finFichero;
-
-} // anonymous namespace
-
 void cerrar()
 {
     if ( fichero )
@@ -71,33 +63,37 @@ void cerrar()
 namespace
 {
 
+// The files the window reads from the folder it starts in.
+const char FICHERO_REGISTROS[] = "tesvilo0.txt";
+const char FICHERO_LOGO[] = "./logo.png";
+
 // The maker's information page, shown in the window and in the About box.
-const wchar_t pagina[] = L"https://tesvilo.example.org/";
+const wchar_t PAGINA[] = L"https://tesvilo.example.org/";
 
 // The window's inside, at the layout's own size.
-const wxSize cliente(350, 434);
+const wxSize CLIENTE(350, 434);
 
 // What a value's room keeps clear of the control beside it: the window's
 // margin, as the captions keep from its left edge; and what a caption's keeps.
 constexpr int MARGEN = 8;
 constexpr int ESPACIO = 2;
 
-constexpr wxFontWeight fina = wxFONTWEIGHT_NORMAL;
-constexpr wxFontWeight negrita = wxFONTWEIGHT_BOLD;
-const wxColour colorTitulo(33, 55, 128);
+constexpr wxFontWeight FINA = wxFONTWEIGHT_NORMAL;
+constexpr wxFontWeight NEGRITA = wxFONTWEIGHT_BOLD;
+const wxColour COLOR_TITULO(33, 55, 128);
 
 // The window keeps its scale as the toolkit lets a window keep data of its
 // own: with it, and deleted with it.
-struct Guardada : wxClientData
+struct EscalaGuardada : wxClientData
 {
-    explicit Guardada(const Escala& e) : escala(e) {}
+    explicit EscalaGuardada(const Escala& e) : escala(e) {}
     Escala escala;
 };
 
 // The row of the table for a member.
 const MiFrame::Control& fila(const MiFrame::Miembro& miembro)
 {
-    return *std::find_if(std::begin(MiFrame::controles), std::end(MiFrame::controles),
+    return *std::find_if(std::begin(MiFrame::CONTROLES), std::end(MiFrame::CONTROLES),
                          [&miembro](const MiFrame::Control& c) { return c.miembro == miembro; });
 }
 
@@ -105,15 +101,15 @@ const MiFrame::Control& fila(const MiFrame::Miembro& miembro)
 const MiFrame::Control* nombradoPor(MiFrame::Puntero<wxStaticText> rotulo)
 {
     const auto* c =
-        std::find_if(std::begin(MiFrame::controles), std::end(MiFrame::controles),
+        std::find_if(std::begin(MiFrame::CONTROLES), std::end(MiFrame::CONTROLES),
                      [rotulo](const MiFrame::Control& d) { return d.rotulo == rotulo; });
-    return c == std::end(MiFrame::controles) ? nullptr : c;
+    return c == std::end(MiFrame::CONTROLES) ? nullptr : c;
 }
 
 // A caption, the title or the maker's page: a label that is not a value's.
 bool fijo(const MiFrame::Control& c)
 {
-    return std::holds_alternative<MiFrame::Puntero<wxStaticText>>(c.miembro) && c.campo < 0;
+    return std::holds_alternative<MiFrame::Puntero<wxStaticText>>(c.miembro) && c.campoMostrado < 0;
 }
 
 // The room of a label's text at the layout's own size: from where it stands
@@ -122,9 +118,9 @@ bool fijo(const MiFrame::Control& c)
 // its own, the title, keeps to that width.
 Hueco hueco(const MiFrame::Control& c)
 {
-    const int hasta = c.junto ? fila(*c.junto).x - (fijo(c) ? ESPACIO : MARGEN) : cliente.x;
+    const int hasta = c.junto ? fila(*c.junto).x - (fijo(c) ? ESPACIO : MARGEN) : CLIENTE.x;
     const int ancho = fijo(c) && c.ancho > 0 ? c.ancho : hasta - c.x;
-    return Hueco{ c.x, c.y, ancho, fila(*c.debajo).y - c.y };
+    return Hueco{ c.x, c.y, ancho, fila(*c.inferior).y - c.y };
 }
 
 // Builds a control as its row says: in two phases, an empty object and then
@@ -134,21 +130,22 @@ template <class Clase>
 Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c, const Escala& e)
 {
     auto* control = new Clase;
-    const wxString texto = c.texto ? wxGetTranslation(c.texto) : wxString();
+    const wxString traducido = c.inicial ? wxGetTranslation(c.inicial) : wxString();
     const wxPoint lugar = e.pixeles(wxPoint(c.x, c.y));
     const wxSize medidas = e.pixeles(wxSize(c.ancho, c.alto));
     if constexpr ( std::is_same_v<Clase, wxStaticBitmap> )
-        control->Create(padre, c.id, cargarLogo("./logo.png"), lugar, medidas, c.estilo, c.nombre);
+        control->Create(padre, c.id, cargarLogo(FICHERO_LOGO), lugar, medidas, c.estilo, c.nombre);
     else if constexpr ( std::is_same_v<Clase, wxStaticText> )
-        control->Create(padre, c.id, texto, lugar, medidas, c.estilo, c.nombre);
+        control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, c.nombre);
     else
-        control->Create(padre, c.id, texto, lugar, medidas, c.estilo, wxDefaultValidator, c.nombre);
+        control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, wxDefaultValidator,
+                        c.nombre);
     if ( c.color.IsOk() )
         control->SetForegroundColour(c.color);
     if ( c.puntos )
     {
         if constexpr ( std::is_same_v<Clase, wxStaticText> )
-            vestir(control, e.fuente(c.puntos, c.peso), medidas);
+            darFuente(control, e.fuente(c.puntos, c.peso), medidas);
         else
             control->SetFont(e.fuente(c.puntos, c.peso));
     }
@@ -162,88 +159,88 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
 // and what bounds its text's room beside and below: one row a control, as
 // a table is read.
 // clang-format off
-const MiFrame::Control MiFrame::controles[29] = {
+const MiFrame::Control MiFrame::CONTROLES[29] = {
     { &MiFrame::ID_BUTTON3, idSalir, "ID_BUTTON3", wxTRANSLATE(L"Salir"),
-      100, 360, -1, -1, 0, 0, fina, {}, nullptr, -1, {}, {} },
+      100, 360, -1, -1, 0, 0, FINA, {}, nullptr, -1, {}, {} },
     { &MiFrame::ID_STATICBITMAP1, idPasivo, "ID_STATICBITMAP1", nullptr,
-      1, 1, -1, -1, 0, 0, fina, {}, nullptr, -1, {}, {} },
+      1, 1, -1, -1, 0, 0, FINA, {}, nullptr, -1, {}, {} },
     { &MiFrame::ID_STATICTEXT1, idPasivo, "ID_STATICTEXT1", wxTRANSLATE(L"TesviloWx"),
-      99, 8, 129, 19, 0, 13, negrita, colorTitulo, nullptr, -1,
+      99, 8, 129, 19, 0, 13, NEGRITA, COLOR_TITULO, nullptr, -1,
       {}, &MiFrame::ID_STATICTEXT2 },
-    { &MiFrame::ID_STATICTEXT2, idPasivo, "ID_STATICTEXT2", pagina,
-      60, 32, -1, -1, 0, 8, fina, {}, nullptr, -1,
+    { &MiFrame::ID_STATICTEXT2, idPasivo, "ID_STATICTEXT2", PAGINA,
+      60, 32, -1, -1, 0, 8, FINA, {}, nullptr, -1,
       {}, &MiFrame::ID_STATICTEXT3 },
     { &MiFrame::ID_STATICTEXT3, idPasivo, "ID_STATICTEXT3", wxTRANSLATE(L"Comunidad"),
-      8, 64, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      8, 64, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_STATICTEXT14, &MiFrame::ID_STATICTEXT4 },
     { &MiFrame::ID_STATICTEXT4, idPasivo, "ID_STATICTEXT4", wxTRANSLATE(L"Provincia"),
-      8, 88, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      8, 88, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_STATICTEXT15, &MiFrame::ID_STATICTEXT5 },
     { &MiFrame::ID_STATICTEXT5, idPasivo, "ID_STATICTEXT5", wxTRANSLATE(L"Población"),
-      8, 112, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      8, 112, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_STATICTEXT16, &MiFrame::ID_STATICTEXT6 },
     { &MiFrame::ID_STATICTEXT6, idPasivo, "ID_STATICTEXT6", wxTRANSLATE(L"Latitud"),
-      8, 136, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      8, 136, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_STATICTEXT17, &MiFrame::ID_STATICTEXT8 },
     { &MiFrame::ID_STATICTEXT7, idPasivo, "ID_STATICTEXT7", wxTRANSLATE(L"Longitud"),
-      144, 136, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      144, 136, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_STATICTEXT18, &MiFrame::ID_TEXTCTRL1 },
     { &MiFrame::ID_STATICTEXT8, idPasivo, "ID_STATICTEXT8", wxTRANSLATE(L"GD (grados decimales)"),
-      8, 160, -1, -1, 0, 8, fina, {}, nullptr, -1,
+      8, 160, -1, -1, 0, 8, FINA, {}, nullptr, -1,
       &MiFrame::ID_TEXTCTRL1, &MiFrame::ID_STATICTEXT9 },
     { &MiFrame::ID_STATICTEXT9, idPasivo, "ID_STATICTEXT9", wxTRANSLATE(L"Altitud"),
-      8, 184, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      8, 184, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_STATICTEXT19, &MiFrame::ID_STATICTEXT10 },
     { &MiFrame::ID_STATICTEXT10, idPasivo, "ID_STATICTEXT10", wxTRANSLATE(L"Habitantes"),
-      8, 208, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      8, 208, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_STATICTEXT20, &MiFrame::ID_STATICTEXT11 },
     { &MiFrame::ID_STATICTEXT11, idPasivo, "ID_STATICTEXT11", wxTRANSLATE(L"Hombres"),
-      8, 232, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      8, 232, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_STATICTEXT21, &MiFrame::ID_STATICTEXT12 },
     { &MiFrame::ID_STATICTEXT12, idPasivo, "ID_STATICTEXT12", wxTRANSLATE(L"Mujeres"),
-      8, 256, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      8, 256, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_STATICTEXT22, &MiFrame::ID_TEXTCTRL2 },
     { &MiFrame::ID_TEXTCTRL1, idPasivo, "ID_TEXTCTRL1", wxTRANSLATE(L"-"),
-      136, 152, 150, 24, wxTE_READONLY, 0, fina, {}, &MiFrame::ID_STATICTEXT8, -1, {}, {} },
+      136, 152, 150, 24, wxTE_READONLY, 0, FINA, {}, &MiFrame::ID_STATICTEXT8, -1, {}, {} },
     { &MiFrame::ID_TEXTCTRL2, idPasivo, "ID_TEXTCTRL2", nullptr,
-      8, 292, 128, 24, 0, 13, negrita, {}, nullptr, -1, {}, {} },
+      8, 292, 128, 24, 0, 13, NEGRITA, {}, nullptr, -1, {}, {} },
     { &MiFrame::ID_BUTTON1, idBuscar, "ID_BUTTON1", wxTRANSLATE(L"Buscar"),
-      144, 292, 91, 24, 0, 0, fina, {}, nullptr, -1, {}, {} },
+      144, 292, 91, 24, 0, 0, FINA, {}, nullptr, -1, {}, {} },
     { &MiFrame::ID_STATICTEXT13, idPasivo, "ID_STATICTEXT13", wxTRANSLATE(L"Encontrados"),
-      8, 330, -1, -1, 0, 0, fina, {}, nullptr, -1,
+      8, 330, -1, -1, 0, 0, FINA, {}, nullptr, -1,
       &MiFrame::ID_TEXTCTRL3, &MiFrame::ID_BUTTON3 },
     { &MiFrame::ID_BUTTON2, idSiguiente, "ID_BUTTON2", wxTRANSLATE(L"Siguiente"),
-      144, 322, 91, 24, 0, 0, fina, {}, nullptr, -1, {}, {} },
+      144, 322, 91, 24, 0, 0, FINA, {}, nullptr, -1, {}, {} },
     // it takes the free room up to its caption, so that a count of six
     // digits fits
     { &MiFrame::ID_TEXTCTRL3, idPasivo, "ID_TEXTCTRL3", wxTRANSLATE(L"-"),
-      90, 322, 46, 24, wxTE_READONLY, 0, fina, {}, &MiFrame::ID_STATICTEXT13, -1, {}, {} },
+      90, 322, 46, 24, wxTE_READONLY, 0, FINA, {}, &MiFrame::ID_STATICTEXT13, -1, {}, {} },
     { &MiFrame::ID_STATICTEXT14, idPasivo, "ID_STATICTEXT14", wxTRANSLATE(L"-"),
-      104, 64, 128, 14, 0, 11, negrita, {}, &MiFrame::ID_STATICTEXT3, 0,
+      104, 64, 128, 14, 0, 11, NEGRITA, {}, &MiFrame::ID_STATICTEXT3, 0,
       {}, &MiFrame::ID_STATICTEXT15 },
     { &MiFrame::ID_STATICTEXT15, idPasivo, "ID_STATICTEXT15", wxTRANSLATE(L"-"),
-      104, 88, -1, -1, 0, 12, negrita, {}, &MiFrame::ID_STATICTEXT4, 1,
+      104, 88, -1, -1, 0, 12, NEGRITA, {}, &MiFrame::ID_STATICTEXT4, 1,
       {}, &MiFrame::ID_STATICTEXT16 },
     { &MiFrame::ID_STATICTEXT16, idPasivo, "ID_STATICTEXT16", wxTRANSLATE(L"-"),
-      104, 112, -1, -1, 0, 12, negrita, {}, &MiFrame::ID_STATICTEXT5, 2,
+      104, 112, -1, -1, 0, 12, NEGRITA, {}, &MiFrame::ID_STATICTEXT5, 2,
       {}, &MiFrame::ID_STATICTEXT6 },
     { &MiFrame::ID_STATICTEXT17, idPasivo, "ID_STATICTEXT17", wxTRANSLATE(L"-"),
-      64, 136, 64, 14, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT6, 3,
+      64, 136, 64, 14, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT6, 3,
       &MiFrame::ID_STATICTEXT7, &MiFrame::ID_STATICTEXT8 },
     { &MiFrame::ID_STATICTEXT18, idPasivo, "ID_STATICTEXT18", wxTRANSLATE(L"-"),
-      208, 136, 64, 14, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT7, 4,
+      208, 136, 64, 14, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT7, 4,
       {}, &MiFrame::ID_TEXTCTRL1 },
     { &MiFrame::ID_STATICTEXT19, idPasivo, "ID_STATICTEXT19", wxTRANSLATE(L"-"),
-      96, 184, -1, -1, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT9, 5,
+      96, 184, -1, -1, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT9, 5,
       {}, &MiFrame::ID_STATICTEXT20 },
     { &MiFrame::ID_STATICTEXT20, idPasivo, "ID_STATICTEXT20", wxTRANSLATE(L"-"),
-      96, 208, -1, -1, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT10, 6,
+      96, 208, -1, -1, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT10, 6,
       {}, &MiFrame::ID_STATICTEXT21 },
     { &MiFrame::ID_STATICTEXT21, idPasivo, "ID_STATICTEXT21", wxTRANSLATE(L"-"),
-      96, 232, -1, -1, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT11, 7,
+      96, 232, -1, -1, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT11, 7,
       {}, &MiFrame::ID_STATICTEXT22 },
     { &MiFrame::ID_STATICTEXT22, idPasivo, "ID_STATICTEXT22", wxTRANSLATE(L"-"),
-      96, 256, -1, -1, 0, 10, negrita, {}, &MiFrame::ID_STATICTEXT12, 8,
+      96, 256, -1, -1, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT12, 8,
       {}, &MiFrame::ID_TEXTCTRL2 },
 };
 // clang-format on
@@ -262,7 +259,7 @@ MiFrame::MiFrame(wxWindow* parent, int id)
     // narrow literal with an accent would convert to an empty string.
     Create(parent, id, _(L"Tesvilo"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
            "id");
-    SetBackgroundColour(fondo);
+    SetBackgroundColour(FONDO);
     dimensionar();
     crearControles();
     crearMenus();
@@ -279,16 +276,18 @@ MiFrame::MiFrame(wxWindow* parent, int id)
 void MiFrame::dimensionar()
 {
     std::vector<Leyenda> leyendas;
-    for ( const Control& c : controles )
+    for ( const Control& c : CONTROLES )
     {
         if ( !fijo(c) )
             continue;
         const Hueco h = hueco(c);
-        leyendas.push_back(Leyenda{ wxGetTranslation(c.texto), c.puntos, c.peso, h.ancho, h.alto });
+        leyendas.push_back(
+            Leyenda{ wxGetTranslation(c.inicial), c.puntos, c.peso, h.ancho, h.alto });
     }
-    SetClientObject(new Guardada(Escala(this, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
-                                        wxTextCtrl::GetClassDefaultAttributes().font, leyendas)));
-    const wxSize medidas = escala().pixeles(cliente);
+    SetClientObject(
+        new EscalaGuardada(Escala(this, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
+                                  wxTextCtrl::GetClassDefaultAttributes().font, leyendas)));
+    const wxSize medidas = escala().pixeles(CLIENTE);
     SetClientSize(medidas);
     // equal bounds fix the size, though the style keeps the resize border
     SetMinSize(medidas);
@@ -297,7 +296,7 @@ void MiFrame::dimensionar()
 
 void MiFrame::crearControles()
 {
-    for ( const Control& c : controles )
+    for ( const Control& c : CONTROLES )
         std::visit([&](auto miembro) { this->*miembro = crear(miembro, this, c, escala()); },
                    c.miembro);
 }
@@ -320,24 +319,24 @@ void MiFrame::crearMenus()
 // names, and every other label to none.
 void MiFrame::nombrar()
 {
-    for ( const Control& c : controles )
+    for ( const Control& c : CONTROLES )
     {
         if ( const auto* etiqueta = std::get_if<Puntero<wxStaticText>>(&c.miembro) )
         {
             const Control* nombrado = nombradoPor(*etiqueta);
-            atar(this->**etiqueta, nombrado ? ventana(nombrado->miembro) : nullptr);
+            atarRotulo(this->**etiqueta, nombrado ? ventana(nombrado->miembro) : nullptr);
         }
     }
-    for ( const Control& c : controles )
+    for ( const Control& c : CONTROLES )
         if ( c.rotulo && std::holds_alternative<Puntero<wxTextCtrl>>(c.miembro) )
-            ponerNombre(ventana(c.miembro), (this->*c.rotulo)->GetLabel());
+            nombrarAccesible(ventana(c.miembro), (this->*c.rotulo)->GetLabel());
     // the search box has no caption, and a name of its own: not its button's
-    ponerNombre(ID_TEXTCTRL2, _(L"Población a buscar"));
+    nombrarAccesible(ID_TEXTCTRL2, _(L"Población a buscar"));
 }
 
 void MiFrame::abrirFichero()
 {
-    fichero = abrirRegistros("tesvilo0.txt");
+    fichero = abrirRegistros(FICHERO_REGISTROS);
     if ( !fichero )
     {
         std::strcpy(VARI, "Error abriendo fichero");
@@ -347,7 +346,7 @@ void MiFrame::abrirFichero()
 
 const Escala& MiFrame::escala() const
 {
-    return static_cast<const Guardada*>(GetClientObject())->escala;
+    return static_cast<const EscalaGuardada*>(GetClientObject())->escala;
 }
 
 wxWindow* MiFrame::ventana(const Miembro& miembro) const
@@ -392,7 +391,7 @@ void MiFrame::OnQuit(wxCommandEvent& WXUNUSED(event))
 
 void MiFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
 {
-    const wxString text = wxString::Format(L"Programa tesviloWX\n%s\n%s", pagina, wxVERSION_STRING);
+    const wxString text = wxString::Format(L"Programa tesviloWX\n%s\n%s", PAGINA, wxVERSION_STRING);
     wxMessageBox(text, L"TALMIR", wxOK | wxICON_INFORMATION, this);
 }
 
@@ -426,19 +425,19 @@ bool MiFrame::cuantos()
     return true;
 }
 
-bool MiFrame::siguiente()
+lector::Parada MiFrame::siguiente()
 {
     tomarClave();
     const lector::Avance avance = lector::avanzar(fichero, mypoblacion);
-    parada = avance.parada;
     if ( avance.parada == lector::Parada::error )
         avisarErrorLectura();
-    if ( avance.parada != lector::Parada::registro )
-        return false;
-    // a piece is at most TROZO bytes: it fits with its NUL
-    std::memcpy(VARI, avance.pieza.c_str(), avance.pieza.size() + 1);
-    partir(VARI, Partes);
-    return true;
+    if ( avance.parada == lector::Parada::registro )
+    {
+        // a piece is at most TROZO bytes: it fits with its NUL
+        std::memcpy(VARI, avance.pieza.c_str(), avance.pieza.size() + 1);
+        partir(VARI, Partes);
+    }
+    return avance.parada;
 }
 
 void MiFrame::avisarErrorLectura()
@@ -453,13 +452,13 @@ void MiFrame::avisarErrorLectura()
 void MiFrame::mostrar()
 {
     const Escala& e = escala();
-    for ( const Control& c : controles )
+    for ( const Control& c : CONTROLES )
     {
-        if ( c.campo < 0 )
+        if ( c.campoMostrado < 0 )
             continue;
         encajar(this->*std::get<Puntero<wxStaticText>>(c.miembro),
-                texto(campo(VARI, Partes, c.campo)), e.fuente(c.puntos, c.peso), e.menor(),
-                e.aumento(), e.pixeles(hueco(c)));
+                mostrable(campo(VARI, Partes, c.campoMostrado)), e.fuente(c.puntos, c.peso),
+                e.menor(), e.aumento(), e.pixeles(hueco(c)));
     }
     ID_TEXTCTRL1->SetValue(coordenadas(campo(VARI, Partes, 3), campo(VARI, Partes, 4), _(L",")));
     // a coordinate text longer than any town's takes a smaller size
@@ -479,14 +478,9 @@ void MiFrame::OnBuscar(wxCommandEvent& WXUNUSED(event))
     // stays as it was
     if ( !cuantos() )
         return;
-    const bool hallado = siguiente();
-    if ( hallado )
-        mostrar();
-    if ( parada == lector::Parada::error )
-        return;
-    anunciar(this, hallado
-                       ? avisoCuenta(encontrados, campo(VARI, Partes, 2), campo(VARI, Partes, 1))
-                       : avisoCuenta(encontrados, nullptr, nullptr));
+    concluirPaso(siguiente(), [](const char* poblacion, const char* provincia) {
+        return avisoCuenta(encontrados, poblacion, provincia);
+    });
 }
 
 void MiFrame::OnSiguiente(wxCommandEvent& WXUNUSED(event))
@@ -494,13 +488,24 @@ void MiFrame::OnSiguiente(wxCommandEvent& WXUNUSED(event))
     if ( !fichero )
         return;
     wxBusyCursor ocupado;
-    const bool hallado = siguiente();
-    if ( hallado )
+    concluirPaso(siguiente(), avisoSiguiente);
+}
+
+void MiFrame::concluirPaso(lector::Parada parada,
+                           wxString (*aviso)(const char* poblacion, const char* provincia))
+{
+    switch ( parada )
+    {
+    case lector::Parada::registro:
         mostrar();
-    if ( parada == lector::Parada::error )
-        return;
-    anunciar(this, hallado ? avisoSiguiente(campo(VARI, Partes, 2), campo(VARI, Partes, 1))
-                           : avisoSiguiente(nullptr, nullptr));
+        anunciar(this, aviso(campo(VARI, Partes, 2), campo(VARI, Partes, 1)));
+        break;
+    case lector::Parada::finFichero:
+        anunciar(this, aviso(nullptr, nullptr));
+        break;
+    case lector::Parada::error:
+        break;
+    }
 }
 
 // ----------------------------------------------------------------------------
@@ -514,7 +519,7 @@ namespace
 // desktop's language, from GTK's catalogs and the toolkit's. The program's
 // own texts are Spanish as written, which no catalog of the toolkit's turns
 // into another; numbers, letters and bytes stay the C locale's.
-void idioma()
+void instalarTraducciones()
 {
     // a desktop's language that the machine has no locale of stays English
     (void)std::setlocale(LC_MESSAGES, "");
@@ -528,15 +533,15 @@ void idioma()
 bool MiAplicacion::OnInit()
 {
     // The base class is not called: the program takes no command line.
-    entrarEnDatos(programaInstalado, carpetaDatos, "tesvilo0.txt");
+    entrarEnDatos(PROGRAMA_INSTALADO, CARPETA_DATOS, FICHERO_REGISTROS);
     // the PNG decoder alone: the logo is a file of any folder
     wxImage::CleanUpHandlers();
     wxImage::AddHandler(new wxPNGHandler);
-    idioma();
+    instalarTraducciones();
     // run from the build, the sizes it renders beside the program; the
     // installed program, which has none beside it, the icon theme's
-    iconos(TESVILO_ID,
-           wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
+    cargarIconos(TESVILO_ID,
+                 wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
     auto* frame = new MiFrame(nullptr, wxID_ANY);
     frame->Show(true);
     return true;

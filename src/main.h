@@ -11,6 +11,8 @@
 
 #include <wx/wx.h>
 
+#include "lector.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -60,10 +62,9 @@ public:
     void OnSiguiente(wxCommandEvent& event);
 
     // Both tell the user of a read error, and then show no count; cuantos()
-    // returns whether it read the whole file, siguiente() whether it found a
-    // record.
+    // returns whether it read the whole file, siguiente() where it stopped.
     bool cuantos();
-    bool siguiente();
+    tesvilo::lector::Parada siguiente();
     void mostrar();
     // Shows encontrados in the count box, in a size in which it fits.
     void mostrarCuenta();
@@ -77,26 +78,26 @@ public:
     // A control of the window as the layout makes it, at the desktop's usual
     // text. A label's text has the room from where it stands to the control
     // beside it, junto (none: the window's edge), less a space, and down to
-    // the control below it, debajo. Its fields are in the order a row is
+    // the control below it, inferior. Its fields are in the order a row is
     // read in, not the order that packs them best: there are 29 rows.
     struct Control // NOLINT(clang-analyzer-optin.performance.Padding)
     {
         Miembro miembro;
         int id;
-        const char* nombre;    // its window name
-        const wchar_t* texto;  // looked up for translation; null: none
-        int x, y, ancho, alto; // -1: the toolkit's own size
+        const char* nombre;     // its window name
+        const wchar_t* inicial; // its text, looked up for translation; null: none
+        int x, y, ancho, alto;  // -1: the toolkit's own size
         long estilo;
         int puntos; // of its face; 0: the desktop's own font
         wxFontWeight peso;
-        wxColour color;                       // of its text; none: the theme's
-        Puntero<wxStaticText> rotulo;         // the caption that names it, or null
-        int campo;                            // the field a value label shows, or -1
-        std::optional<Miembro> junto, debajo; // what bounds its text's room
+        wxColour color;                         // of its text; none: the theme's
+        Puntero<wxStaticText> rotulo;           // the caption that names it, or null
+        int campoMostrado;                      // the field a value label shows, or -1
+        std::optional<Miembro> junto, inferior; // what bounds its text's room
     };
 
     // The window's 29 controls, in the order in which they are created.
-    static const Control controles[29];
+    static const Control CONTROLES[29];
 
 private:
     // The steps of building the window, in their order.
@@ -119,36 +120,45 @@ private:
     // fits; a count too long for the box even at the smallest size widens it,
     // and Siguiente moves over as far.
     void ajustarCuenta();
+    // After a search step: the record it stopped at shown, and a screen
+    // reader told what it found, in the words aviso gives the town and the
+    // province found (both null: none); after a read error, which a message
+    // box has told, nothing more.
+    void concluirPaso(tesvilo::lector::Parada parada,
+                      wxString (*aviso)(const char* poblacion, const char* provincia));
 
-    wxStaticBitmap* ID_STATICBITMAP1;
-    wxStaticText* ID_STATICTEXT10;
-    wxStaticText* ID_STATICTEXT9;
-    wxStaticText* ID_STATICTEXT15;
-    wxButton* ID_BUTTON1;
-    wxTextCtrl* ID_TEXTCTRL1;
-    wxStaticText* ID_STATICTEXT20;
-    wxStaticText* ID_STATICTEXT13;
-    wxStaticText* ID_STATICTEXT2;
-    wxButton* ID_BUTTON3;
-    wxStaticText* ID_STATICTEXT16;
-    wxStaticText* ID_STATICTEXT6;
-    wxStaticText* ID_STATICTEXT19;
-    wxStaticText* ID_STATICTEXT8;
-    wxStaticText* ID_STATICTEXT11;
-    wxButton* ID_BUTTON2;
-    wxStaticText* ID_STATICTEXT1;
-    wxStaticText* ID_STATICTEXT3;
-    wxStaticText* ID_STATICTEXT14;
-    wxStaticText* ID_STATICTEXT5;
-    wxStaticText* ID_STATICTEXT7;
-    wxStaticText* ID_STATICTEXT12;
-    wxTextCtrl* ID_TEXTCTRL3;
-    wxTextCtrl* ID_TEXTCTRL2;
-    wxStaticText* ID_STATICTEXT4;
-    wxStaticText* ID_STATICTEXT17;
-    wxStaticText* ID_STATICTEXT22;
-    wxStaticText* ID_STATICTEXT21;
-    wxStaticText* ID_STATICTEXT18;
+    // The window's controls, children of the frame, which the toolkit deletes
+    // with it; declared in the order of the window's design, and created in
+    // the order of CONTROLES.
+    wxStaticBitmap* ID_STATICBITMAP1; // the logo
+    wxStaticText* ID_STATICTEXT10;    // caption "Habitantes"
+    wxStaticText* ID_STATICTEXT9;     // caption "Altitud"
+    wxStaticText* ID_STATICTEXT15;    // value label of field 1, the province
+    wxButton* ID_BUTTON1;             // the search button, "Buscar"
+    wxTextCtrl* ID_TEXTCTRL1;         // the coordinate box
+    wxStaticText* ID_STATICTEXT20;    // value label of field 6, the inhabitants
+    wxStaticText* ID_STATICTEXT13;    // caption "Encontrados"
+    wxStaticText* ID_STATICTEXT2;     // the address of the maker's page
+    wxButton* ID_BUTTON3;             // the quit button, "Salir"
+    wxStaticText* ID_STATICTEXT16;    // value label of field 2, the town
+    wxStaticText* ID_STATICTEXT6;     // caption "Latitud"
+    wxStaticText* ID_STATICTEXT19;    // value label of field 5, the altitude
+    wxStaticText* ID_STATICTEXT8;     // caption "GD (grados decimales)"
+    wxStaticText* ID_STATICTEXT11;    // caption "Hombres"
+    wxButton* ID_BUTTON2;             // the next-match button, "Siguiente"
+    wxStaticText* ID_STATICTEXT1;     // the title, "TesviloWx"
+    wxStaticText* ID_STATICTEXT3;     // caption "Comunidad"
+    wxStaticText* ID_STATICTEXT14;    // value label of field 0, the community
+    wxStaticText* ID_STATICTEXT5;     // caption "Población"
+    wxStaticText* ID_STATICTEXT7;     // caption "Longitud"
+    wxStaticText* ID_STATICTEXT12;    // caption "Mujeres"
+    wxTextCtrl* ID_TEXTCTRL3;         // the count box
+    wxTextCtrl* ID_TEXTCTRL2;         // the search box
+    wxStaticText* ID_STATICTEXT4;     // caption "Provincia"
+    wxStaticText* ID_STATICTEXT17;    // value label of field 3, the latitude
+    wxStaticText* ID_STATICTEXT22;    // value label of field 8, the women
+    wxStaticText* ID_STATICTEXT21;    // value label of field 7, the men
+    wxStaticText* ID_STATICTEXT18;    // value label of field 4, the longitude
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,23 +1,167 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        medidas.cpp
 // Purpose:     Sizes: how far the layout grows with the desktop's text, and
-//              the size and lines in which a text fits the room it has
+//              the size and lines in which a text fits the room it has, as
+//              GTK lays the text out and draws it
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
 #include "medidas.h"
 
-#include "nativo.h"
-
+#include <wx/fontutil.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tesvilo
 {
+
+// ----------------------------------------------------------------------------
+// texts as GTK lays them out and a label draws them
+// ----------------------------------------------------------------------------
+
+namespace
+{
+
+// A text as GTK lays it out in a window's font settings: the size a label
+// takes for it, in pixels, its number of lines, where its ink reaches from
+// the top of that size, and whether the ink of one line comes within a pixel
+// of that of the next, where their glyphs meet.
+struct Trazado
+{
+    int ancho, alto, lineas;
+    int arriba, abajo;
+    bool juntas;
+};
+
+// Lays out a text in a font, broken into lines no wider than ancho (between
+// words, or inside a word too long for a line; -1: not broken), interlinea
+// pixels apart (0: the font's own spacing), as a label drawn by
+// disponerRenglones() shows it.
+Trazado trazar(wxWindow* ventana, const wxString& texto, const wxFont& fuente, int ancho,
+               int interlinea);
+
+// Lines interlinea pixels apart, or null for the font's own spacing; the
+// caller unrefs it.
+PangoAttrList* espaciado(int interlinea)
+{
+    if ( interlinea <= 0 )
+        return nullptr;
+    PangoAttrList* lista = pango_attr_list_new();
+    pango_attr_list_insert(lista, pango_attr_line_height_new_absolute(interlinea * PANGO_SCALE));
+    return lista;
+}
+
+// Whether a glyph's ink comes within a pixel of that of one on the next line,
+// where the two stand over each other or side by side: a tail over an
+// accent. A pixel row of background between them keeps them apart to the eye.
+bool seTocan(PangoLayout* composicion)
+{
+    std::vector<std::vector<PangoRectangle>> lineas;
+    const PangoLayoutLine* actual = nullptr;
+    PangoLayoutIter* cursor = pango_layout_get_iter(composicion);
+    do
+    {
+        const PangoLayoutLine* esta = pango_layout_iter_get_line_readonly(cursor);
+        if ( esta != actual )
+        {
+            actual = esta;
+            lineas.emplace_back();
+        }
+        PangoRectangle suya{};
+        pango_layout_iter_get_cluster_extents(cursor, &suya, nullptr);
+        if ( suya.width > 0 && suya.height > 0 )
+            lineas.back().push_back(suya);
+    } while ( pango_layout_iter_next_cluster(cursor) );
+    pango_layout_iter_free(cursor);
+    // a above b; both drawn in whole pixel rows, whose ink covers every row
+    // it reaches into
+    const auto tocan = [](const PangoRectangle& a, const PangoRectangle& b) {
+        return a.x - PANGO_SCALE < b.x + b.width && b.x - PANGO_SCALE < a.x + a.width
+               && PANGO_PIXELS_FLOOR(b.y) - PANGO_PIXELS_CEIL(a.y + a.height) < 1;
+    };
+    for ( size_t i = 1; i < lineas.size(); ++i )
+        for ( const PangoRectangle& a : lineas[i - 1] )
+            for ( const PangoRectangle& b : lineas[i] )
+                if ( tocan(a, b) )
+                    return true;
+    return false;
+}
+
+Trazado trazar(wxWindow* ventana, const wxString& texto, const wxFont& fuente, int ancho,
+               int interlinea)
+{
+    PangoLayout* composicion =
+        gtk_widget_create_pango_layout(GTK_WIDGET(ventana->GetHandle()), texto.utf8_str());
+    pango_layout_set_font_description(composicion, fuente.GetNativeFontInfo()->description);
+    pango_layout_set_width(composicion, ancho > 0 ? ancho * PANGO_SCALE : -1);
+    pango_layout_set_wrap(composicion, PANGO_WRAP_WORD_CHAR);
+    if ( PangoAttrList* lista = espaciado(interlinea) )
+    {
+        pango_layout_set_attributes(composicion, lista);
+        pango_attr_list_unref(lista);
+    }
+    // whole pixels rounded up, as a label asks for its size
+    PangoRectangle tinta{}, logico{};
+    pango_layout_get_pixel_extents(composicion, &tinta, nullptr);
+    pango_layout_get_extents(composicion, nullptr, &logico);
+    Trazado t{ PANGO_PIXELS_CEIL(logico.width),
+               PANGO_PIXELS_CEIL(logico.height),
+               pango_layout_get_line_count(composicion),
+               tinta.y,
+               tinta.y + tinta.height,
+               false };
+    if ( t.lineas > 1 )
+        t.juntas = seTocan(composicion);
+    g_object_unref(composicion);
+    return t;
+}
+
+// How a label draws its text: lines interlinea pixels apart (0: the font's
+// own spacing) and broken to the label's width; with lineas above 0, at most
+// that many lines, the last one ending in an ellipsis when the text runs on.
+void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas)
+{
+    GtkLabel* l = GTK_LABEL(etiqueta->GetHandle());
+    const bool llano = interlinea <= 0 && lineas <= 0;
+    // most values need nothing of this, and a label laid out anew costs time
+    if ( llano && !gtk_label_get_attributes(l)
+         && gtk_label_get_ellipsize(l) == PANGO_ELLIPSIZE_NONE )
+        return;
+    PangoAttrList* lista = espaciado(interlinea);
+    gtk_label_set_attributes(l, lista);
+    if ( lista )
+        pango_attr_list_unref(lista);
+    // the toolkit breaks a label's lines already; a name with no space to
+    // break at must break too
+    gtk_label_set_line_wrap_mode(l, PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_lines(l, lineas > 0 ? lineas : -1);
+    gtk_label_set_ellipsize(l, lineas > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+}
+
+// The width a box leaves its text: its client width less its theme's padding
+// and border.
+int anchoTexto(wxTextCtrl* caja)
+{
+    GtkWidget* w = GTK_WIDGET(caja->GetHandle());
+    GtkStyleContext* estilo = gtk_widget_get_style_context(w);
+    GtkBorder relleno{}, borde{};
+    gtk_style_context_get_padding(estilo, gtk_style_context_get_state(estilo), &relleno);
+    gtk_style_context_get_border(estilo, gtk_style_context_get_state(estilo), &borde);
+    return caja->GetClientSize().x - (relleno.left + relleno.right + borde.left + borde.right);
+}
+
+} // anonymous namespace
+
+// ----------------------------------------------------------------------------
+// the scale and the fitting
+// ----------------------------------------------------------------------------
 
 Escala::Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja,
                const std::vector<Leyenda>& leyendas)
@@ -91,10 +235,10 @@ namespace
 // Gives a label its font, its text and its place and size. The size is
 // given, not left to the toolkit, which takes it from the font the label had
 // before until the label is next drawn.
-void poner(wxStaticText* etiqueta, const wxString& valor, const wxFont& fuente, int interlinea,
-           int lineas, const wxRect& donde)
+void colocar(wxStaticText* etiqueta, const wxString& valor, const wxFont& fuente, int interlinea,
+             int lineas, const wxRect& donde)
 {
-    renglones(etiqueta, interlinea, lineas);
+    disponerRenglones(etiqueta, interlinea, lineas);
     cambiarFuente(etiqueta, fuente);
     // SetLabelText, so that an '&' in the data is shown and not taken for a
     // mnemonic
@@ -112,7 +256,7 @@ void cambiarFuente(wxWindow* control, const wxFont& fuente)
         control->SetFont(fuente);
 }
 
-void vestir(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido)
+void darFuente(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido)
 {
     etiqueta->SetFont(fuente);
     const Trazado t = trazar(etiqueta, etiqueta->GetLabelText(), fuente, -1, 0);
@@ -130,7 +274,7 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
         una = trazar(etiqueta, valor, fuente, -1, 0);
         if ( una.ancho <= hueco.ancho )
         {
-            poner(etiqueta, valor, fuente, 0, 0, wxRect(hueco.x, hueco.y, una.ancho, una.alto));
+            colocar(etiqueta, valor, fuente, 0, 0, wxRect(hueco.x, hueco.y, una.ancho, una.alto));
             return;
         }
     }
@@ -170,12 +314,12 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
                 estrecho = medio;
         }
         const Trazado t = trazar(etiqueta, valor, fuente, holgado, interlinea);
-        poner(etiqueta, valor, fuente, interlinea, 0,
-              wxRect(hueco.x, hueco.y - std::min(t.arriba, 0), holgado, t.alto));
+        colocar(etiqueta, valor, fuente, interlinea, 0,
+                wxRect(hueco.x, hueco.y - std::min(t.arriba, 0), holgado, t.alto));
         return;
     }
 
-    poner(etiqueta, valor, fuente, 0, 1, wxRect(hueco.x, hueco.y, hueco.ancho, renglon));
+    colocar(etiqueta, valor, fuente, 0, 1, wxRect(hueco.x, hueco.y, hueco.ancho, renglon));
     etiqueta->SetToolTip(valor);
 }
 
@@ -183,17 +327,28 @@ Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso,
 {
     // the box's border and its theme's padding
     const int margen = caja->GetSize().x - anchoTexto(caja);
-    const wxString texto = caja->GetValue();
+    const wxString valor = caja->GetValue();
     wxFont fuente = propia;
     int necesita = 0;
     for ( const double puntos : tamanos(propia.GetFractionalPointSize(), menor, paso) )
     {
         fuente.SetFractionalPointSize(puntos);
-        necesita = trazar(caja, texto, fuente, -1, 0).ancho + margen;
+        necesita = trazar(caja, valor, fuente, -1, 0).ancho + margen;
         if ( necesita <= ancho )
             return { fuente, ancho };
     }
     return { fuente, necesita };
+}
+
+void estrecharMargen(wxTextCtrl* caja)
+{
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "entry { padding-left: 1px; padding-right: 1px; }", -1,
+                                    nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(caja->GetHandle())),
+                                   GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
 }
 
 } // namespace tesvilo

@@ -1,7 +1,8 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        medidas.h
 // Purpose:     Sizes: how far the layout grows with the desktop's text, and
-//              the size and lines in which a text fits the room it has
+//              the size and lines in which a text fits the room it has, as
+//              GTK lays the text out and draws it
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
@@ -97,7 +98,7 @@ void cambiarFuente(wxWindow* control, const wxFont& fuente);
 
 // Gives a label its font, and a size that holds its text in that font and is
 // no smaller than pedido (-1: no size asked for).
-void vestir(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido);
+void darFuente(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido);
 
 // Shows valor in a label, whole where it can be: in its own face when it fits
 // on one line; else in the largest smaller size of that face, in steps of
@@ -120,6 +121,10 @@ struct Cabida
 // box's text fits a box ancho pixels wide; when none does, size menor and
 // the width of box that it needs.
 Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso, int ancho);
+
+// Narrows a box's inner margin to one pixel on either side, so that its text
+// may run from border to border.
+void estrecharMargen(wxTextCtrl* caja);
 
 } // namespace tesvilo
 

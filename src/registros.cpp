@@ -7,46 +7,17 @@
 
 #include "registros.h"
 
+#include "apertura.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tesvilo
 {
 
-namespace
-{
-
-// The descriptor of a regular file opened for reading, or -1.
-int abrirRegular(const char* ruta)
-{
-    // A named pipe would block open() until a writer came, and a device
-    // never ends: only a regular file is read. The first look spares opening
-    // anything else at all; the second one is on what was opened.
-    struct stat st = {};
-    if ( stat(ruta, &st) != 0 || !S_ISREG(st.st_mode) )
-        return -1;
-    const int fd = open(ruta, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if ( fd < 0 )
-        return -1;
-    if ( fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) )
-    {
-        close(fd);
-        return -1;
-    }
-    // reads of a regular file never block; clear the flag all the same
-    const int flags = fcntl(fd, F_GETFL);
-    if ( flags >= 0 )
-        (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
-}
-
-} // anonymous namespace
-
 FILE* abrirRegistros(const char* ruta)
 {
-    const int fd = abrirRegular(ruta);
+    const int fd = abrirSeguro(ruta, Admite::regulares).fd;
     if ( fd < 0 )
         return nullptr;
     FILE* f = fdopen(fd, "r");

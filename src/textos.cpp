@@ -15,7 +15,7 @@
 namespace tesvilo
 {
 
-wxString texto(const char* bytes)
+wxString mostrable(const char* bytes)
 {
     // GLib turns each byte that is not part of a valid sequence into U+FFFD
     // (overlong forms, surrogates and code points past U+10FFFF included)
@@ -40,7 +40,7 @@ std::string conPunto(const char* campo)
 
 wxString coordenadas(const char* lat, const char* lon, const wxString& sep)
 {
-    return texto(conPunto(lat).c_str()) + sep + texto(conPunto(lon).c_str());
+    return mostrable(conPunto(lat).c_str()) + sep + mostrable(conPunto(lon).c_str());
 }
 
 wxString mayusculas(const wxString& escrito)
@@ -69,7 +69,7 @@ wxString avisoSiguiente(const char* poblacion, const char* provincia)
 {
     if ( !poblacion )
         return L"No hay más poblaciones";
-    return texto(poblacion) + L", " + texto(provincia);
+    return mostrable(poblacion) + L", " + mostrable(provincia);
 }
 
 } // namespace tesvilo

@@ -15,7 +15,7 @@ namespace tesvilo
 
 // The text of a field for display: UTF-8, with each byte that is not part of
 // a valid sequence shown as U+FFFD.
-wxString texto(const char* bytes);
+wxString mostrable(const char* bytes);
 
 // The coordinate text "lat,lon" of a latitude and a longitude field, with
 // each ',' of either turned into '.'; sep joins the two.

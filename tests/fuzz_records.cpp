@@ -41,7 +41,7 @@ std::u32string utf32(const wxString& s)
 // A field is shown as a strict decoder reads it, each stray byte as U+FFFD.
 void shownAsDecoded(const char* bytes)
 {
-    if ( utf32(tesvilo::texto(bytes)) != reference::decode(bytes) )
+    if ( utf32(tesvilo::mostrable(bytes)) != reference::decode(bytes) )
         fail("the text shown", bytes);
 }
 

@@ -3,8 +3,11 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +51,41 @@ std::string readFile(const std::string& path)
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+std::string recordWith(int k, const std::wstring& value)
+{
+    std::vector<std::wstring> fields = {
+        L"C", L"P", L"T", L"40,1", L"-3,1", L"1", L"2", L"3", L"4"
+    };
+    fields[k] = value;
+    std::wstring line;
+    for ( const std::wstring& f : fields )
+        line += (line.empty() ? L"" : L":") + f;
+    return utf8(line) + "\n";
+}
+
+PipeWriter::PipeWriter(std::string path) : m_path(std::move(path)), m_thread([this] { run(); }) {}
+
+PipeWriter::~PipeWriter()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+void PipeWriter::run()
+{
+    while ( !m_stop )
+    {
+        // fails at once with ENXIO while nobody reads
+        const int fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if ( fd >= 0 )
+        {
+            close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void resetRecordState()
@@ -103,6 +141,12 @@ void command(wxWindow* frame, wxEventType type, int id)
 std::string utf8(const wxString& s)
 {
     return s.utf8_string();
+}
+
+std::string accessibleName(wxWindow* w)
+{
+    const char* name = atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(w->GetHandle())));
+    return name ? name : "";
 }
 
 Desktop::Desktop(int points, double scale)
@@ -187,7 +231,7 @@ wxString SearchWindow::coords() const
 
 wxString SearchWindow::value(int k) const
 {
-    return control<wxStaticText>(m_frame, valueName(k))->GetLabelText();
+    return valueLabel(m_frame, k)->GetLabelText();
 }
 
 const ControlRow kControls[29] = {
@@ -222,13 +266,39 @@ const ControlRow kControls[29] = {
     { "ID_STATICTEXT22", "wxStaticText", 1010, L"-", 96, 256, -1, -1, 10, true },
 };
 
-const char* valueName(int k)
+wxStaticText* valueLabel(wxWindow* frame, int k)
 {
-    for ( const MiFrame::Control& c : MiFrame::controles )
-        if ( c.campo == k )
-            return c.nombre;
-    ADD_FAILURE() << "no value label of field " << k;
-    return "";
+    // the captions of fields 0 to 8, as the window shows them
+    static const wchar_t* const captions[9] = { L"Comunidad",  L"Provincia", L"Población",
+                                                L"Latitud",    L"Longitud",  L"Altitud",
+                                                L"Habitantes", L"Hombres",   L"Mujeres" };
+    std::vector<wxStaticText*> labels;
+    for ( wxWindow* child : frame->GetChildren() )
+        if ( auto* label = dynamic_cast<wxStaticText*>(child) )
+            labels.push_back(label);
+    const auto caption = std::find_if(labels.begin(), labels.end(), [k](wxStaticText* l) {
+        return l->GetLabelText() == captions[k];
+    });
+    if ( caption == labels.end() )
+    {
+        ADD_FAILURE() << "no caption " << utf8(captions[k]);
+        return nullptr;
+    }
+    // the nearest label to the caption's right whose height spans the
+    // caption's middle: the one on its row
+    const wxRect at = (*caption)->GetRect();
+    const int middle = at.y + at.height / 2;
+    wxStaticText* value = nullptr;
+    for ( wxStaticText* l : labels )
+    {
+        const wxRect r = l->GetRect();
+        if ( r.x >= at.GetRight() && r.y <= middle && middle < r.y + r.height
+             && (!value || r.x < value->GetPosition().x) )
+            value = l;
+    }
+    if ( !value )
+        ADD_FAILURE() << "no value beside " << utf8(captions[k]);
+    return value;
 }
 
 namespace

@@ -10,9 +10,11 @@
 
 #include "main.h"
 
+#include <atomic>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -93,6 +95,28 @@ private:
 
 std::string readFile(const std::string& path);
 
+// A record file's line whose field k holds value, the others short.
+std::string recordWith(int k, const std::wstring& value);
+
+// Opens a named pipe for writing, as a writer would come, while it lives: a
+// reader that opened the pipe and waits is let go, to fail on it, where it
+// would otherwise wait for ever; one that never opens it is never met.
+class PipeWriter
+{
+public:
+    explicit PipeWriter(std::string path);
+    ~PipeWriter();
+    PipeWriter(const PipeWriter&) = delete;
+    PipeWriter& operator=(const PipeWriter&) = delete;
+
+private:
+    void run();
+
+    std::string m_path;
+    std::atomic<bool> m_stop{ false };
+    std::thread m_thread;
+};
+
 // Forgets the record file and the current record, as at program start.
 void resetRecordState();
 
@@ -123,6 +147,9 @@ inline void click(wxWindow* frame, int id)
 
 std::string utf8(const wxString& s);
 
+// The name a screen reader reads for a control.
+std::string accessibleName(wxWindow* w);
+
 struct ControlRow
 {
     const char* name;
@@ -138,9 +165,9 @@ struct ControlRow
 // desktop's usual text: a copy of its own, which pins the window's layout.
 extern const ControlRow kControls[29];
 
-// The window name of the value label of field k, as the window's own table
-// has it.
-const char* valueName(int k);
+// The value label of field k, found as a person finds it: beside the
+// caption of that field, on its row.
+wxStaticText* valueLabel(wxWindow* frame, int k);
 
 // Where GTK draws a control's text, in its frame's client coordinates.
 struct DrawnText

@@ -19,19 +19,6 @@
 namespace
 {
 
-// A record whose field k holds value, the others short.
-std::string recordWith(int k, const std::wstring& value)
-{
-    std::vector<std::wstring> fields = {
-        L"C", L"P", L"T", L"40,1", L"-3,1", L"1", L"2", L"3", L"4"
-    };
-    fields[k] = value;
-    std::wstring line;
-    for ( const std::wstring& f : fields )
-        line += (line.empty() ? L"" : L":") + f;
-    return utf8(line) + "\n";
-}
-
 // A test's name from its case's name and the desktop text's size in points.
 const auto caseAtSize = [](const auto& info) {
     return std::string(std::get<0>(info.param).name) + "_Sans"

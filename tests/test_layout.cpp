@@ -29,12 +29,6 @@ std::string show(const wxRect& r)
     return out.str();
 }
 
-std::string accessibleName(wxWindow* w)
-{
-    const char* name = atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(w->GetHandle())));
-    return name ? name : "";
-}
-
 // What a text covers of the window, for the texts drawn beside it: a
 // label's text box, or a box's or a button's whole face.
 std::optional<wxRect> covers(wxWindow* w)
@@ -178,10 +172,10 @@ TEST_P(DesktopText, EveryTextIsWholeAndClearOfTheOthers)
         // the desktop's font as the others do
         for ( int k = 0; k < 9; ++k )
         {
-            const char* name = valueName(k);
-            EXPECT_GE(control<wxWindow>(frame, name)->GetFont().GetFractionalPointSize(),
+            const wxStaticText* label = valueLabel(frame, k);
+            EXPECT_GE(label->GetFont().GetFractionalPointSize(),
                       8 * std::max(10, c.points) / 10.0 - 0.01)
-                << name;
+                << label->GetName();
         }
     }
     w.type(L"valmadrid");
@@ -248,15 +242,8 @@ TEST_P(Names, AreDrawnWholeInTheirRow)
 {
     const NameCase& c = std::get<0>(GetParam());
     const int k = std::get<1>(GetParam());
-    std::vector<std::wstring> fields = {
-        L"C", L"P", L"T", L"40,1", L"-3,1", L"1", L"2", L"3", L"4"
-    };
-    fields[k] = c.value;
-    std::wstring line;
-    for ( const std::wstring& f : fields )
-        line += (line.empty() ? L"" : L":") + f;
-    SearchWindow w(utf8(line) + "\n");
-    auto* label = control<wxStaticText>(w.frame(), valueName(k));
+    SearchWindow w(recordWith(k, c.value));
+    auto* label = valueLabel(w.frame(), k);
     // before any value, the label has its own face
     const double own = label->GetFont().GetFractionalPointSize();
     w.frame()->Show();
@@ -309,8 +296,8 @@ TEST_P(Names, AreDrawnWholeInTheirRow)
             EXPECT_GT(oneLine(8), room) << "two lines for a name that fits on one";
         }
     }
-    expectReadable(w.frame(),
-                   c.cut ? std::set<std::string>{ valueName(k) } : std::set<std::string>{});
+    expectReadable(w.frame(), c.cut ? std::set<std::string>{ utf8(label->GetName()) }
+                                    : std::set<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Names,
@@ -376,7 +363,7 @@ TEST(ShippedFile, EveryValueOfEveryTownIsReadWhole)
     double own[9];
     for ( int k = 0; k < 9; ++k )
     {
-        labels[k] = control<wxStaticText>(frame, valueName(k));
+        labels[k] = valueLabel(frame, k);
         own[k] = labels[k]->GetFont().GetFractionalPointSize();
     }
     w.buscar(); // with no key: every town

@@ -19,7 +19,7 @@ namespace
 using tesvilo::contrastar;
 using tesvilo::contraste;
 using tesvilo::CONTRASTE_MINIMO;
-using tesvilo::fondo;
+using tesvilo::FONDO;
 
 bool darkTheme()
 {
@@ -243,7 +243,7 @@ TEST_F(Shown, EveryTextCanBeReadOnTheYellow)
 TEST_F(Shown, ThemeColoursStayWhereTheyCanBeRead)
 {
     const wxColour themeText = wxStaticText::GetClassDefaultAttributes().colFg;
-    const bool readable = contraste(themeText, fondo) >= 4.5;
+    const bool readable = contraste(themeText, FONDO) >= 4.5;
     // the dark run is a dark theme indeed: its own text colour is too pale
     EXPECT_EQ(readable, !darkTheme());
     for ( wxStaticText* label : labels(w.frame()) )
@@ -295,7 +295,7 @@ TEST(Contrast, FollowsWcag)
     for ( const Ink& ink : kInks )
     {
         SCOPED_TRACE(ink.colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
-        EXPECT_NEAR(contraste(ink.colour, fondo), ink.onYellow, 0.01);
+        EXPECT_NEAR(contraste(ink.colour, FONDO), ink.onYellow, 0.01);
     }
 }
 
@@ -310,7 +310,7 @@ TEST(Contrast, OnlyTextsTooPaleOnTheYellowTurnDark)
         contrastar(frame);
         const wxColour now = label->GetForegroundColour();
         EXPECT_EQ(now == ink.colour, ink.kept);
-        EXPECT_GE(contraste(now, fondo), CONTRASTE_MINIMO);
+        EXPECT_GE(contraste(now, FONDO), CONTRASTE_MINIMO);
         frame->Destroy();
     }
     settle();
@@ -328,12 +328,6 @@ TEST_F(Shown, KeyboardStartsInTheSearchBox)
     // types into the real program, one at a time).
     GtkWidget* top = GTK_WIDGET(w.frame()->GetHandle());
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(top)), widget(w.frame(), "ID_TEXTCTRL2"));
-}
-
-std::string accessibleName(GtkWidget* w)
-{
-    const char* name = atk_object_get_name(gtk_widget_get_accessible(w));
-    return name ? name : "";
 }
 
 // The targets of one kind of relation of a control's accessible object.
@@ -377,14 +371,15 @@ TEST_F(Shown, EachBoxAndValueIsLabelledByItsOwnCaption)
     }
     // the boxes carry their caption's text as their name, and the search box
     // a name of its own, not its button's
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL1")), "GD (grados decimales)");
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL3")), "Encontrados");
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_TEXTCTRL2")), "Población a buscar");
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_BUTTON1")), "Buscar");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL1")),
+              "GD (grados decimales)");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL3")), "Encontrados");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL2")), "Población a buscar");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_BUTTON1")), "Buscar");
     // a value label still reads as the value it shows
     w.type("madrid");
     w.buscar();
-    EXPECT_EQ(accessibleName(widget(w.frame(), "ID_STATICTEXT16")), "MADRID");
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_STATICTEXT16")), "MADRID");
 }
 
 TEST_F(Shown, NoCaptionLabelsAControlOfAnother)

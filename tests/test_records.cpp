@@ -6,14 +6,12 @@
 
 #include <wx/statbmp.h>
 
-#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -140,32 +138,6 @@ void PrintTo(const NotAFile& c, std::ostream* os)
     *os << c.name;
 }
 
-// A writer that opens a named pipe and so waits until a reader opens it too.
-class WaitingWriter
-{
-public:
-    explicit WaitingWriter(const std::string& path)
-        : m_path(path), m_thread([this] {
-              const int fd = open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
-              if ( fd >= 0 )
-                  close(fd);
-          })
-    {
-    }
-    ~WaitingWriter()
-    {
-        // a reader of our own lets it go
-        const int fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        m_thread.join();
-        if ( fd >= 0 )
-            close(fd);
-    }
-
-private:
-    std::string m_path;
-    std::thread m_thread;
-};
-
 // Whether anything opened a file since the watch began, as the kernel saw it.
 class OpenWatch
 {
@@ -212,7 +184,7 @@ TEST_P(NotAFileTable, IsReportedAndTheWindowWorksWithoutData)
     std::optional<OpenWatch> watch;
     if ( pipe )
         watch.emplace(path);
-    std::optional<WaitingWriter> writer;
+    std::optional<PipeWriter> writer;
     if ( GetParam().writer )
         writer.emplace(path);
     // a start that blocks ends the run instead of hanging it

@@ -276,7 +276,7 @@ TEST(Text, EachStrayByteIsOneReplacementCharacter)
     for ( const auto& [bytes, shown] : kTexts )
     {
         SCOPED_TRACE(bytes);
-        EXPECT_EQ(tesvilo::texto(bytes.c_str()), shown);
+        EXPECT_EQ(tesvilo::mostrable(bytes.c_str()), shown);
     }
 }
 

@@ -10,8 +10,6 @@
 #include <wx/tokenzr.h>
 #include <wx/translation.h>
 
-#include <atomic>
-#include <chrono>
 #include <clocale>
 #include <fcntl.h>
 #include <filesystem>
@@ -19,7 +17,6 @@
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -268,40 +265,6 @@ protected:
 private:
     wxLog* m_previous;
     wxString m_text;
-};
-
-// Opens a named pipe for writing, as a writer would come, while the window is
-// built: a reader that opened the pipe and waits is let go, to fail on it,
-// where it would otherwise wait for ever.
-class PipeWriter
-{
-public:
-    explicit PipeWriter(std::string path) : m_path(std::move(path)), m_thread([this] { run(); }) {}
-    ~PipeWriter()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    void run()
-    {
-        while ( !m_stop )
-        {
-            // fails at once with ENXIO while nobody reads
-            const int fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
-            if ( fd >= 0 )
-            {
-                close(fd);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-    std::string m_path;
-    std::atomic<bool> m_stop{ false };
-    std::thread m_thread;
 };
 
 // A PNG's chunk: its length, type, data and CRC.
