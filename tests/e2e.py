@@ -528,12 +528,17 @@ class EndToEnd(unittest.TestCase):
         for role in ("push button", "menu item"):
             with self.subTest(role=role):
                 program = self.start()
+                window = self.main_window()
                 app = self.application(bus, program)
                 salir = self.control(bus, app, role, "Salir")
-                # nothing else comes from the window system meanwhile
+                # nothing else comes from the window system meanwhile: the
+                # window goes at once, and the program ends (a sanitizer's
+                # build first checks its memory for leaks, which may take
+                # seconds on a busy machine)
                 bus.press(salir)
-                status, out = program.finish(timeout=1)
-                self.assertEqual(status, 0, f"still running a second later: {out}")
+                self.assertTrue(wait_gone(window, timeout=1), "the window stayed a second later")
+                status, out = program.finish()
+                self.assertEqual(status, 0, out)
 
     def test_toolkit_speaks_the_desktops_language(self):
         bus = self.bus()
