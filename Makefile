@@ -25,7 +25,8 @@ TEST_PACKAGES = $(PACKAGE_CHECK_PACKAGES) xauth imagemagick \
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint lint-code lint-scripts lint-format format \
-  test-sanitize fuzz valgrind package package-check data images bench check check-long
+  test-sanitize fuzz valgrind package package-check package-again package-arm64 data images bench \
+  check check-long
 
 # Says at once when there is no display, before installing or building
 # anything; builds the program alone, not the tests.
@@ -179,19 +180,26 @@ define build_package
 	  $(if $(2),> $(2) 2>&1 || { tail -50 $(2); exit 1; })
 endef
 
-# A second build in a fresh folder, without the tests, to compare byte for
-# byte with the first, and the binary package built for arm64 with Debian's
-# cross compiler (without the tests, which cannot run here); then
-# tests/package_check.py: lintian on the source and binary packages,
-# hardening-check, the two builds compared, the menu entry's, AppStream
-# data's and manual page's validators, and, as root or with password-less
-# sudo only, the package installed, started from its menu entry, tested by
-# autopkgtest and removed.
-package-check: package
+# tests/package_check.py on the packages of make package, of a second build
+# and of the build for arm64 (make -j builds the three side by side):
+# lintian on the source and binary packages, hardening-check, the two builds
+# compared, the menu entry's, AppStream data's and manual page's validators,
+# and, as root or with password-less sudo only, the package installed,
+# started from its menu entry, tested by autopkgtest and removed.
+package-check: package package-again package-arm64
+	tools/with-xvfb python3 tests/package_check.py $(PKG_DIR) build-pkg-again build-pkg-arm64
+
+# The second build, in a fresh folder and without the tests, to compare
+# byte for byte with the first.
+package-again:
 	@tools/install-deps $(PACKAGE_CHECK_PACKAGES)
 	$(call build_package,build-pkg-again,build-pkg-again/build.log,nocheck)
+
+# The binary package built for arm64 with Debian's cross compiler, without
+# the tests, which cannot run here.
+package-arm64:
+	@tools/install-deps $(PACKAGE_CHECK_PACKAGES)
 	$(call build_package,build-pkg-arm64,build-pkg-arm64/build.log,nocheck,-aarm64 -Pnocheck -B)
-	tools/with-xvfb python3 tests/package_check.py $(PKG_DIR) build-pkg-again build-pkg-arm64
 
 # The record file, rebuilt from the two tables in data/sources/; no network.
 data:
