@@ -7,18 +7,26 @@ RUN_PACKAGES = cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libhwy-dev
 # debian/control's Build-Depends, the tests' among them (the package build
 # runs them), build-essential, which dpkg-buildpackage asks for too, and the
 # tools that build and check the package
-PACKAGE_PACKAGES = $(RUN_PACKAGES) build-essential debhelper libgtest-dev xvfb fonts-dejavu-core \
-  dpkg-dev git lintian
-# the tests' tools, autopkgtest and its test's Depends (debian/tests/control)
-# and hardening-check (devscripts) among them
-TEST_PACKAGES = $(PACKAGE_PACKAGES) xauth xdotool xclip imagemagick \
-  clang libclang-rt-14-dev clang-tidy cppcheck valgrind desktop-file-utils appstream \
-  autopkgtest devscripts fonts-noto-mono fonts-liberation2 \
-  x11-utils python3-pyatspi at-spi2-core dbus-daemon locales clang-format shellcheck pyflakes3
+PACKAGE_PACKAGES = $(RUN_PACKAGES) build-essential debhelper pkgconf libgtest-dev xvfb \
+  fonts-dejavu-core locales dpkg-dev git xz-utils lintian
+# what package-check runs besides: hardening-check (devscripts), the menu
+# entry's, AppStream data's and manual page's validators, autopkgtest and its
+# test's Depends (debian/tests/control), and the cross compiler and arm64
+# Build-Depends of the package's build for arm64 (beside amd64's, through
+# dpkg's multiarch)
+PACKAGE_CHECK_PACKAGES = $(PACKAGE_PACKAGES) devscripts desktop-file-utils appstream appstream-util \
+  mandoc autopkgtest python3 xclip xdotool g++-aarch64-linux-gnu libc6-dev:arm64 \
+  libgtk-3-dev:arm64 libhwy-dev:arm64 libwxgtk3.2-dev:arm64 pkgconf:arm64
+# the tests' tools
+TEST_PACKAGES = $(PACKAGE_CHECK_PACKAGES) xauth imagemagick \
+  clang libclang-rt-14-dev clang-tidy cppcheck valgrind \
+  fonts-noto-mono fonts-liberation2 \
+  x11-utils python3-pyatspi at-spi2-core dbus-daemon clang-format shellcheck pyflakes3
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint lint-code lint-scripts lint-format format \
-  test-sanitize fuzz valgrind package package-check data images bench check check-long
+  test-sanitize fuzz valgrind package package-check package-again package-arm64 data images bench \
+  check check-long
 
 # Says at once when there is no display, before installing or building
 # anything; builds the program alone, not the tests.
@@ -35,9 +43,11 @@ run:
 # Every test: the plain suite (make check), then side by side lint, valgrind
 # on the program's start, search and quit, the Debian package, a minute of
 # fuzzing and the suite again under the sanitizers; each one's output comes
-# whole when it ends.
+# whole when it ends. The package's builds leave out the in-process suite
+# that make check has just run on the same tree; autopkgtest still tests the
+# package.
 test: check
-	$(MAKE) --no-print-directory -j 6 --output-sync=target FUZZ_SECONDS=60 \
+	$(MAKE) --no-print-directory -j 6 --output-sync=target FUZZ_SECONDS=60 PACKAGE_OPTIONS=nocheck \
 	  check-long lint valgrind package-check fuzz test-sanitize
 
 # The quick loop: the in-process, end-to-end and data tests, but for the long
@@ -135,40 +145,63 @@ valgrind: build
 	python3 tools/valgrind_ours.py $(BUILD)/valgrind.xml $(BUILD)/tesvilo
 
 # The Debian source package and its binary packages (tesvilo and
-# tesvilo-dbgsym), built by dpkg-buildpackage from the tracked files as they
-# are in the tree, exported into PKG_DIR/tesvilo-VERSION; lintian then checks
-# the .changes: build-pkg/tesvilo_VERSION.dsc, _VERSION_ARCH.deb ...
+# tesvilo-dbgsym) in PKG_DIR, built by dpkg-buildpackage as the archive
+# builds them: from the orig tarball of the tree's tracked files as they are
+# in the tree, unpacked in PKG_DIR/tesvilo-UPSTREAM; lintian then checks the
+# .changes: build-pkg/tesvilo_UPSTREAM.orig.tar.xz, tesvilo_VERSION.dsc,
+# _VERSION_ARCH.deb ... PACKAGE_OPTIONS=nocheck builds it without its tests.
 PKG_DIR ?= build-pkg
+PACKAGE_OPTIONS ?=
 package:
 	@tools/install-deps $(PACKAGE_PACKAGES)
-	$(call build_package,$(PKG_DIR))
+	$(call build_package,$(PKG_DIR),,$(PACKAGE_OPTIONS))
 	lintian --pedantic --display-info $(PKG_DIR)/*.changes
 
-# Builds the packages in the folder $(1), from an export of the tree: a
-# stash commit holds the tracked files' changes not yet committed (HEAD
-# where there are none). With $(2), dpkg-buildpackage's output goes to that
+# Builds the packages in the folder $(1). The orig tarball holds the tree's
+# tracked files as they are in the tree (the tree of a stash commit of the
+# changes not yet committed, HEAD's where there are none), in git's order,
+# owned by root, each dated as the changelog's entry, so that the same files
+# give the same bytes. With $(2), dpkg-buildpackage's output goes to that
 # file, and only its end shows when it fails; $(3) is added to
-# DEB_BUILD_OPTIONS.
+# DEB_BUILD_OPTIONS, $(4) to dpkg-buildpackage's options.
 define build_package
 	rm -rf $(1)
 	mkdir -p $(1)
-	version=$$(dpkg-parsechangelog -S Version) && \
+	version=$$(dpkg-parsechangelog -S Version) && upstream=$${version%-*} && \
+	  date=$$(dpkg-parsechangelog -S Timestamp) && \
 	  commit=$$(git stash create) && \
-	  git archive --prefix=tesvilo-$$version/ $${commit:-HEAD} | tar -x -C $(1) && \
-	  (cd $(1)/tesvilo-$$version && DEB_BUILD_OPTIONS="$$DEB_BUILD_OPTIONS $(3)" \
-	    dpkg-buildpackage -us -uc -j$(JOBS)) \
+	  tree=$$(git rev-parse "$${commit:-HEAD}^{tree}") && \
+	  release=$$(GIT_AUTHOR_NAME=Tesvilo GIT_AUTHOR_EMAIL=tesvilo@example.org \
+	    GIT_COMMITTER_NAME=Tesvilo GIT_COMMITTER_EMAIL=tesvilo@example.org \
+	    GIT_AUTHOR_DATE=@$$date GIT_COMMITTER_DATE=@$$date \
+	    git commit-tree -m "tesvilo $$upstream" $$tree) && \
+	  git archive --prefix=tesvilo-$$upstream/ $$release | xz -T1 > $(1)/tesvilo_$$upstream.orig.tar.xz && \
+	  tar -xf $(1)/tesvilo_$$upstream.orig.tar.xz -C $(1) && \
+	  (cd $(1)/tesvilo-$$upstream && DEB_BUILD_OPTIONS="$$DEB_BUILD_OPTIONS $(3)" \
+	    dpkg-buildpackage -us -uc -j$(JOBS) $(4)) \
 	  $(if $(2),> $(2) 2>&1 || { tail -50 $(2); exit 1; })
 endef
 
-# lintian on the .dsc and each .deb, hardening-check, a second build in a
-# fresh folder compared byte for byte (without the tests, which the package
-# does not hold: the first build ran them), the menu entry's and AppStream
-# data's validators; then, as root or with password-less sudo only, the
-# package installed, started from its menu entry, tested by autopkgtest and
-# removed.
-package-check: package
+# tests/package_check.py on the packages of make package, of a second build
+# and of the build for arm64 (make -j builds the three side by side):
+# lintian on the source and binary packages, hardening-check, the two builds
+# compared, the menu entry's, AppStream data's and manual page's validators,
+# and, as root or with password-less sudo only, the package installed,
+# started from its menu entry, tested by autopkgtest and removed.
+package-check: package package-again package-arm64
+	tools/with-xvfb python3 tests/package_check.py $(PKG_DIR) build-pkg-again build-pkg-arm64
+
+# The second build, in a fresh folder and without the tests, to compare
+# byte for byte with the first.
+package-again:
+	@tools/install-deps $(PACKAGE_CHECK_PACKAGES)
 	$(call build_package,build-pkg-again,build-pkg-again/build.log,nocheck)
-	tools/with-xvfb python3 tests/package_check.py $(PKG_DIR) build-pkg-again
+
+# The binary package built for arm64 with Debian's cross compiler, without
+# the tests, which cannot run here.
+package-arm64:
+	@tools/install-deps $(PACKAGE_CHECK_PACKAGES)
+	$(call build_package,build-pkg-arm64,build-pkg-arm64/build.log,nocheck,-aarm64 -Pnocheck -B)
 
 # The record file, rebuilt from the two tables in data/sources/; no network.
 data:

@@ -1,8 +1,8 @@
 # The program, its data folder, which the menu entry starts it in, the menu
-# entry, icons, AppStream data, the manual page, the copyright file and the
-# changelog. The Debian package (debian/rules) installs these through
-# dh_auto_install; debhelper strips the program and compresses the manual
-# page and the changelog there.
+# entry, icons, AppStream data, the manual page and the copyright file. The
+# Debian package (debian/rules) installs these through dh_auto_install;
+# debhelper strips the program, compresses the manual page and adds the
+# package's changelog there.
 configure_file(packaging/tesvilo.desktop.in ${TESVILO_ID}.desktop @ONLY)
 configure_file(packaging/tesvilo.metainfo.xml.in ${TESVILO_ID}.metainfo.xml @ONLY)
 configure_file(packaging/tesvilo.1.in tesvilo.1 @ONLY)
@@ -21,4 +21,4 @@ endforeach()
 install(FILES packaging/tesvilo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${TESVILO_ID}.svg)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tesvilo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES debian/copyright debian/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

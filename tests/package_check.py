@@ -2,14 +2,18 @@
 """Checks the Debian packages that `make package` built in BUILD_DIR:
 
 - lintian --pedantic reports nothing on the source package (.dsc) and on
-  each binary package (.deb) but what debian/*lintian-overrides explains;
+  each binary package (.deb), the one built for arm64 in ARM64_DIR too, but
+  what debian/*lintian-overrides explains;
 - hardening-check finds every protection Debian's flags give, and the
   -dbgsym package holds the debug data of the very program shipped;
 - a second build of the same tree, in AGAIN_DIR (make package-check builds
-  it without the tests), gave the same bytes: each .deb, the .dsc and its
-  source tarball (the .buildinfo says when it was built, and the .changes
-  holds the .buildinfo's checksums);
-- the installed menu entry and AppStream data pass their validators;
+  it without the tests), gave the same bytes: each .deb, the .dsc, the orig
+  tarball and the Debian one (the .buildinfo says when it was built, and the
+  .changes holds the .buildinfo's checksums);
+- the arm64 package holds the program built for arm64, with the
+  protections Debian's flags give there;
+- the installed menu entry, AppStream data and manual page pass their
+  validators;
 - the package installs with apt-get and lists exactly the expected files;
   the installed program, started as the menu entry starts it (its Exec= line
   in its Path=), shows its window on the record file that ships with it;
@@ -18,7 +22,8 @@
 
 The install steps change the system, so they run only as root (as in CI) or
 with password-less sudo, and never where a tesvilo package is installed
-already.  Usage: package_check.py BUILD_DIR AGAIN_DIR (with DISPLAY set)."""
+already.  Usage: package_check.py BUILD_DIR AGAIN_DIR ARM64_DIR (with
+DISPLAY set)."""
 
 import configparser
 import glob
@@ -41,7 +46,7 @@ EXPECTED = {
     f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
     "/usr/share/man/man1/tesvilo.1.gz",
     "/usr/share/doc/tesvilo/copyright",
-    "/usr/share/doc/tesvilo/changelog.gz",
+    "/usr/share/doc/tesvilo/changelog.Debian.gz",
     "/usr/share/lintian/overrides/tesvilo",
     f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
 } | {f"/usr/share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 24, 32, 48, 64, 128, 256)}
@@ -101,7 +106,8 @@ def built(build, pattern):
 
 
 # what one build gives, and the second must give byte for byte
-PRODUCTS = ("tesvilo_*.dsc", "tesvilo_*.tar.xz", "tesvilo_*.deb", "tesvilo-dbgsym_*.deb")
+PRODUCTS = ("tesvilo_*.dsc", "tesvilo_*.orig.tar.xz", "tesvilo_*.debian.tar.xz",
+            "tesvilo_*_amd64.deb", "tesvilo-dbgsym_*_amd64.deb")
 
 
 def lintian_clean(paths):
@@ -126,6 +132,40 @@ def hardened(tree):
     for name, verdict in lines:
         expected = NOT_YES.get(name)
         assert verdict.startswith("yes") or verdict == expected, f"{name}: {verdict}"
+
+
+def built_for_arm64(arm64):
+    """The arm64 package's program is an AArch64 one with the protections
+    Debian's flags give (hardening-check's verdicts as on amd64), and every
+    source file of it was compiled with the flags of the package's build for
+    arm64: -mbranch-protection=standard where amd64 has -fcf-protection.
+    (Debian 12's arm64 start files carry no BTI mark either, so the linked
+    program shows none.)"""
+    deb = built(arm64, "tesvilo_*_arm64.deb")
+    architecture = subprocess.run(["dpkg-deb", "-f", deb, "Architecture"], check=True,
+                                  capture_output=True, text=True).stdout.strip()
+    assert architecture == "arm64", f"{deb} is for {architecture}"
+    with tempfile.TemporaryDirectory() as tree:
+        run("dpkg-deb", "-x", deb, tree)
+        header = subprocess.run(["readelf", "--file-header", os.path.join(tree, "usr/bin/tesvilo")],
+                                check=True, capture_output=True, text=True).stdout
+        assert re.search(r"Machine:\s+AArch64", header), header
+        hardened(tree)
+    flags = subprocess.run(["dpkg-architecture", "-aarm64", "-c", "dpkg-buildflags", "--get",
+                            "CXXFLAGS"], env=dict(os.environ, DEB_BUILD_MAINT_OPTIONS="hardening=+all"),
+                           check=True, capture_output=True, text=True).stdout.split()
+    flags = [f for f in flags if not f.startswith("-ffile-prefix-map=")]
+    flags += ["-D_FORTIFY_SOURCE=2", "-fstack-clash-protection", "-mbranch-protection=standard"]
+    sources = sorted(glob.glob(os.path.join(arm64, "tesvilo-*/src/*.cpp")))
+    with open(os.path.join(arm64, "build.log"), encoding="utf-8") as f:
+        compiles = [line.split() for line in f if line.startswith("/usr/bin/aarch64-linux-gnu-g++")]
+    for source in sources:
+        words = next((w for w in compiles if os.path.abspath(source) in w), None)
+        assert words, f"{source} was not compiled for arm64"
+        missing = [flag for flag in flags if flag not in words]
+        assert not missing, f"{source} was compiled for arm64 without {missing}"
+    print(f"package check: the arm64 package's {len(sources)} source files compiled with "
+          f"{' '.join(flags)}")
 
 
 def build_id(program):
@@ -164,16 +204,21 @@ def autopkgtest(sudo, dsc, env):
             "--", "null", env=env)
 
 
-def main(build, again):
-    lintian_clean([built(build, pattern) for pattern in PRODUCTS[:1] + PRODUCTS[2:]])
-    deb, dbgsym = built(build, PRODUCTS[2]), built(build, PRODUCTS[3])
+def main(build, again, arm64):
+    lintian_clean([built(build, pattern) for pattern in PRODUCTS[:1] + PRODUCTS[3:]]
+                  + [built(arm64, "tesvilo_*_arm64.deb")])
+    deb, dbgsym = built(build, PRODUCTS[3]), built(build, PRODUCTS[4])
     with tempfile.TemporaryDirectory() as tree:
         run("dpkg-deb", "-x", deb, tree)
         hardened(tree)
         debug_data_matches(tree, dbgsym)
         run("desktop-file-validate", os.path.join(tree, f"usr/share/applications/{APP_ID}.desktop"))
-        run("appstreamcli", "validate", "--no-net",
-            os.path.join(tree, f"usr/share/metainfo/{APP_ID}.metainfo.xml"))
+        metainfo = os.path.join(tree, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
+        run("appstreamcli", "validate", "--pedantic", "--no-net", metainfo)
+        run("appstream-util", "validate-relax", "--nonet", metainfo)
+        manual = os.path.join(tree, "usr/share/man/man1/tesvilo.1.gz")
+        run("mandoc", "-T", "lint", manual)
+    built_for_arm64(arm64)
     for pattern in PRODUCTS:
         first, second = built(build, pattern), built(again, pattern)
         assert digest(first) == digest(second), \
@@ -217,6 +262,6 @@ def main(build, again):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or not os.environ.get("DISPLAY"):
+    if len(sys.argv) != 4 or not os.environ.get("DISPLAY"):
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:]))
