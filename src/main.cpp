@@ -315,8 +315,8 @@ void MiFrame::crearMenus()
     SetMenuBar(barra);
 }
 
-// Names the boxes for a screen reader and ties each caption to the control it
-// names, and every other label to none.
+// Names the boxes and the logo for a screen reader and ties each caption to
+// the control it names, and every other label to none.
 void MiFrame::nombrar()
 {
     for ( const Control& c : CONTROLES )
@@ -332,6 +332,8 @@ void MiFrame::nombrar()
             nombrarAccesible(ventana(c.miembro), (this->*c.rotulo)->GetLabel());
     // the search box has no caption, and a name of its own: not its button's
     nombrarAccesible(ID_TEXTCTRL2, _(L"Población a buscar"));
+    // a picture has no text of its own to be read by
+    nombrarAccesible(ID_STATICBITMAP1, _(L"Logotipo"));
 }
 
 void MiFrame::abrirFichero()

@@ -500,7 +500,7 @@ class EndToEnd(unittest.TestCase):
         message = told()
         first, province = shown()
         self.assertTrue(first.startswith("ALCALÁ DE "), first)
-        self.assertEqual(message, f"{count.get_text(0, -1)} encontrados: {first}, {province}")
+        self.assertEqual(message, f"{count.get_text(0, -1)} encontrados. {first}, {province}")
         bus.press(siguiente)
         message = told()
         town, province = shown()

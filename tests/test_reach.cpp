@@ -376,6 +376,8 @@ TEST_F(Shown, EachBoxAndValueIsLabelledByItsOwnCaption)
     EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL3")), "Encontrados");
     EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL2")), "Población a buscar");
     EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_BUTTON1")), "Buscar");
+    // the logo, which a reader would otherwise call a bare "icon"
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_STATICBITMAP1")), "Logotipo");
     // a value label still reads as the value it shows
     w.type("madrid");
     w.buscar();
@@ -467,13 +469,13 @@ TEST(ScreenReader, IsToldWhatEachSearchStepShows)
         const wchar_t* typed; // null: Siguiente
         const char* told;
     } const steps[] = {
-        { L"alcalá", "2 encontrados: ALCALÁ DE HENARES, Madrid" },
+        { L"alcalá", "2 encontrados. ALCALÁ DE HENARES, Madrid" },
         { nullptr, "ALCALÁ LA REAL, Jaén" },
         { nullptr, "No hay más poblaciones" },
         { nullptr, "No hay más poblaciones" },
-        { L"madrid", "1 encontrado: MADRID, Madrid" },
+        { L"madrid", "1 encontrado. MADRID, Madrid" },
         { L"zz", "0 encontrados" },
-        { L"", "3 encontrados: MADRID, Madrid" },
+        { L"", "3 encontrados. MADRID, Madrid" },
     };
     AtkObject* window = gtk_widget_get_accessible(GTK_WIDGET(w.frame()->GetHandle()));
     for ( const Step& step : steps )
@@ -491,6 +493,9 @@ TEST(ScreenReader, IsToldWhatEachSearchStepShows)
         const auto told = heard.take();
         ASSERT_EQ(told.size(), 1u) << "one message a step";
         EXPECT_EQ(told[0].first, step.told);
+        // a reader at its default punctuation names these signs aloud
+        EXPECT_EQ(told[0].first.find_first_of(":;/()[]{}<>\"*#@&|\\_~^=+%"), std::string::npos)
+            << "a sign a screen reader speaks";
         EXPECT_EQ(told[0].second, window) << "told as the window's";
     }
 }
