@@ -427,6 +427,32 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(rows[4 + MENU_BAR][4], (255, 0, 0), "not the folder's own logo")
         self.quit(program, window)
 
+    def test_first_make_run_shows_the_icon(self):
+        # a fresh build folder with the program's target alone, as `make run`
+        # builds it in a fresh clone
+        build = tempfile.mkdtemp(prefix="tesvilo-e2e-run-")
+        self.addCleanup(shutil.rmtree, build, True)
+        configure = ["cmake", "-S", os.path.dirname(DATA), "-B", build, "-DBUILD_TESTING=OFF",
+                     f"-DTESVILO_SANITIZE={os.environ.get('TESVILO_SANITIZE', 'OFF')}"]
+        compiler = os.environ.get("TESVILO_CXX")
+        if compiler:
+            configure.append(f"-DCMAKE_CXX_COMPILER={compiler}")
+        for step in (configure, ["cmake", "--build", build, "-j", "4", "--target", "tesvilo"]):
+            done = subprocess.run(step, capture_output=True, text=True, timeout=600)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        # on a desktop whose icon theme has no icon of the program's (an
+        # installed package's would stand in for the missing pictures)
+        empty = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
+        self.addCleanup(shutil.rmtree, empty, True)
+        program = self.start(program=os.path.join(build, "tesvilo"),
+                             env={"XDG_DATA_DIRS": empty})
+        window = self.main_window()
+        icons = window_icons(window)
+        self.assertIn((48, 48), icons, "the window has no icon of its own")
+        self.assertTrue(any(argb >> 24 for argb in icons[(48, 48)]), "an empty icon")
+        key(window, "alt+F4")
+        self.assertEqual(program.finish()[0], 0)
+
     def test_window_has_the_menu_entrys_icon_and_class(self):
         entry = menu_entry()
         # run from the build: the icon's sizes the build renders beside it
