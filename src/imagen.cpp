@@ -147,6 +147,13 @@ wxBitmap cargarLogo(const char* ruta)
     return wxBitmap(imagen, -1);
 }
 
+wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas)
+{
+    if ( imagen.GetSize() == medidas )
+        return imagen;
+    return wxBitmap(imagen.ConvertToImage().Scale(medidas.x, medidas.y, wxIMAGE_QUALITY_HIGH), -1);
+}
+
 void cargarIconos(const char* nombre, const wxString& carpeta)
 {
     if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )

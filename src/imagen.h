@@ -34,6 +34,10 @@ constexpr size_t BYTES_MAXIMOS = size_t(16) << 20;
 // read or decoded is told as the toolkit itself tells it.
 wxBitmap cargarLogo(const char* ruta);
 
+// A picture drawn at another size, smoothly; the picture itself at its own
+// size.
+wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas);
+
 // Gives every window of the program its icon: the icon theme's icon of that
 // name, or, when the theme has none, the PNG pictures of the icon in carpeta.
 void cargarIconos(const char* nombre, const wxString& carpeta);

@@ -134,7 +134,12 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
     const wxPoint lugar = e.pixeles(wxPoint(c.x, c.y));
     const wxSize medidas = e.pixeles(wxSize(c.ancho, c.alto));
     if constexpr ( std::is_same_v<Clase, wxStaticBitmap> )
-        control->Create(padre, c.id, cargarLogo(FICHERO_LOGO), lugar, medidas, c.estilo, c.nombre);
+    {
+        // the picture's own size is the layout's: it grows with the window
+        const wxBitmap logo = cargarLogo(FICHERO_LOGO);
+        control->Create(padre, c.id, logo.IsOk() ? ampliar(logo, e.pixeles(logo.GetSize())) : logo,
+                        lugar, medidas, c.estilo, c.nombre);
+    }
     else if constexpr ( std::is_same_v<Clase, wxStaticText> )
         control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, c.nombre);
     else
@@ -160,8 +165,10 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
 // a table is read.
 // clang-format off
 const MiFrame::Control MiFrame::CONTROLES[29] = {
+    // the theme's own size for it at the usual text, so that it grows with
+    // the window as the other buttons do
     { &MiFrame::ID_BUTTON3, idSalir, "ID_BUTTON3", wxTRANSLATE(L"Salir"),
-      100, 360, -1, -1, 0, 0, FINA, {}, nullptr, -1, {}, {} },
+      100, 360, 85, 34, 0, 0, FINA, {}, nullptr, -1, {}, {} },
     { &MiFrame::ID_STATICBITMAP1, idPasivo, "ID_STATICBITMAP1", nullptr,
       1, 1, -1, -1, 0, 0, FINA, {}, nullptr, -1, {}, {} },
     { &MiFrame::ID_STATICTEXT1, idPasivo, "ID_STATICTEXT1", wxTRANSLATE(L"TesviloWx"),
