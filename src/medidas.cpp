@@ -125,15 +125,18 @@ Trazado trazar(wxWindow* ventana, const wxString& texto, const wxFont& fuente, i
 
 // How a label draws its text: lines interlinea pixels apart (0: the font's
 // own spacing) and broken to the label's width; with lineas above 0, at most
-// that many lines, the last one ending in an ellipsis when the text runs on.
-void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas)
+// that many lines, the last one ending in an ellipsis when the text runs on;
+// bajada pixels below the label's top.
+void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas, int bajada)
 {
     GtkLabel* l = GTK_LABEL(etiqueta->GetHandle());
-    const bool llano = interlinea <= 0 && lineas <= 0;
+    const bool llano = interlinea <= 0 && lineas <= 0 && bajada <= 0;
     // most values need nothing of this, and a label laid out anew costs time
-    if ( llano && !gtk_label_get_attributes(l)
-         && gtk_label_get_ellipsize(l) == PANGO_ELLIPSIZE_NONE )
+    if ( llano && !gtk_label_get_attributes(l) && gtk_label_get_ellipsize(l) == PANGO_ELLIPSIZE_NONE
+         && gtk_label_get_yalign(l) == 0 )
         return;
+    // a text lowered stands at the foot of a label that much taller
+    gtk_label_set_yalign(l, bajada > 0 ? 1 : 0);
     PangoAttrList* lista = espaciado(interlinea);
     gtk_label_set_attributes(l, lista);
     if ( lista )
@@ -225,13 +228,14 @@ std::vector<double> tamanos(double mayor, double menor, double paso)
 namespace
 {
 
-// Gives a label its font, its text and its place and size. The size is
+// Gives a label its font, its text, lowered by bajada pixels within it, and
+// its place and size. The size is
 // given, not left to the toolkit, which takes it from the font the label had
 // before until the label is next drawn.
 void colocar(wxStaticText* etiqueta, const wxString& valor, const wxFont& fuente, int interlinea,
-             int lineas, const wxRect& donde)
+             int lineas, int bajada, const wxRect& donde)
 {
-    disponerRenglones(etiqueta, interlinea, lineas);
+    disponerRenglones(etiqueta, interlinea, lineas, bajada);
     cambiarFuente(etiqueta, fuente);
     // SetLabelText, so that an '&' in the data is shown and not taken for a
     // mnemonic
@@ -267,17 +271,19 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
         una = trazar(etiqueta, valor, fuente, -1, 0);
         if ( una.ancho <= hueco.ancho )
         {
-            colocar(etiqueta, valor, fuente, 0, 0, wxRect(hueco.x, hueco.y, una.ancho, una.alto));
+            colocar(etiqueta, valor, fuente, 0, 0, 0,
+                    wxRect(hueco.x, hueco.y, una.ancho, una.alto));
             return;
         }
     }
 
     // Two lines of the smallest size, their ink within the row, a pixel row
     // of background between one line's glyphs and those of the other where
-    // they meet, and lowered if an accent rises above the label's top. Their
-    // spacing: the one at which the two lines' boxes fill the row (or the
-    // font's own, if less), else the nearest below it down to four fifths of
-    // the font's own, else the nearest above it up to the font's own.
+    // they meet, and lowered within the label, which stays where it stands,
+    // if an accent rises above its top. Their spacing: the one at which the
+    // two lines' boxes fill the row (or the font's own, if less), else the
+    // nearest below it down to four fifths of the font's own, else the
+    // nearest above it up to the font's own.
     const int renglon = una.alto / std::max(una.lineas, 1);
     const int mitad = std::min(renglon, hueco.alto / 2);
     std::vector<int> interlineas;
@@ -307,12 +313,13 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
                 estrecho = medio;
         }
         const Trazado t = trazar(etiqueta, valor, fuente, holgado, interlinea);
-        colocar(etiqueta, valor, fuente, interlinea, 0,
-                wxRect(hueco.x, hueco.y - std::min(t.arriba, 0), holgado, t.alto));
+        const int bajada = -std::min(t.arriba, 0);
+        colocar(etiqueta, valor, fuente, interlinea, 0, bajada,
+                wxRect(hueco.x, hueco.y, holgado, t.alto + bajada));
         return;
     }
 
-    colocar(etiqueta, valor, fuente, 0, 1, wxRect(hueco.x, hueco.y, hueco.ancho, renglon));
+    colocar(etiqueta, valor, fuente, 0, 1, 0, wxRect(hueco.x, hueco.y, hueco.ancho, renglon));
     etiqueta->SetToolTip(valor);
 }
 

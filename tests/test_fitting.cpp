@@ -110,11 +110,19 @@ TEST_P(TwoLines, KeepAPixelApartAndWithinTheirRow)
     MiFrame* frame = w.frame();
     frame->Show();
     settle();
+    std::vector<std::pair<wxWindow*, wxPoint>> before;
+    for ( wxWindow* child : frame->GetChildren() )
+        before.emplace_back(child, child->GetPosition());
     w.buscar();
     settleFrames();
 
+    // the name moves within its label, and no control from its place
+    for ( const auto& [child, at] : before )
+        EXPECT_EQ(child->GetPosition(), at) << utf8(child->GetName()) << " moved";
     auto* label = control<wxStaticText>(frame, "ID_STATICTEXT16");
     const DrawnText d = *drawnText(label);
+    EXPECT_GE(d.ink.GetTop(), label->GetRect().GetTop()) << "drawn above its label";
+    EXPECT_LE(d.ink.GetBottom(), label->GetRect().GetBottom()) << "drawn below its label";
     ASSERT_EQ(d.lines, c.whole ? 2 : 1);
     EXPECT_EQ(d.ellipsized, !c.whole);
     EXPECT_NEAR(label->GetFont().GetFractionalPointSize(), 8 * std::max(points, 10) / 10.0, 0.01)
