@@ -368,20 +368,26 @@ class EndToEnd(unittest.TestCase):
 
     def test_logo_claiming_26000_x_26000_takes_no_more_memory(self):
         # The peak of a run with a PNG of 9.5 KB whose header claims 26,000 x
-        # 26,000 pixels, against a run without a logo after it; a run before
-        # both takes what the first program on an X server takes once more.
+        # 26,000 pixels, and of one with a PNG of the usual size whose text
+        # chunk claims 2 GiB, against a run without a logo after them; a run
+        # before all takes what the first program on an X server takes once
+        # more.
         huge = png(26000, 26000, 1, 0, bytes(26000 // 8), 3000)
+        small = png(96, 60, 1, 0, bytes(12), 60)
+        text = small[:-12] + b"\x7f\xff\xff\xfftEXt" + bytes(8) + small[-12:]
         peaks = []
-        for files in ({}, {"logo.png": huge}, {}):
+        for files in ({}, {"logo.png": huge}, {"logo.png": text}, {}):
             program = self.start(with_logo=False, files=files)
             self.logo_told()
             window = self.main_window()
             self.assert_finds_madrid(window)
             peaks.append(peak_memory(program.proc.pid))
             self.quit(program, window)
-        print(f"peak memory, MiB: without a logo {peaks[0]:.1f} and {peaks[2]:.1f},"
-              f" with the 26,000 x 26,000 PNG {peaks[1]:.1f}", file=sys.stderr)
-        self.assertLess(peaks[1], peaks[2] + 20, peaks)
+        print(f"peak memory, MiB: without a logo {peaks[0]:.1f} and {peaks[3]:.1f},"
+              f" with the 26,000 x 26,000 PNG {peaks[1]:.1f},"
+              f" with the 2 GiB text chunk {peaks[2]:.1f}", file=sys.stderr)
+        self.assertLess(peaks[1], peaks[3] + 20, peaks)
+        self.assertLess(peaks[2], peaks[3] + 20, peaks)
 
     def test_installed_program_reads_its_data_folder(self):
         # a build of its own, configured and installed under a scratch prefix
