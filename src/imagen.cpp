@@ -242,12 +242,16 @@ void cargarIconos(const char* nombre, const wxString& carpeta)
     if ( wxDir::Exists(carpeta) )
         wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
     std::vector<wxBitmap> imagenes;
-    for ( const wxString& f : ficheros )
     {
-        // the toolkit's own PNG decoder, as for the logo, and no other
-        wxImage imagen;
-        if ( imagen.LoadFile(f, wxBITMAP_TYPE_PNG) )
-            imagenes.emplace_back(imagen);
+        // read as the logo is, regular files alone; a picture refused or
+        // broken is left out without a word: the window has its own name
+        const wxLogNull callado;
+        for ( const wxString& f : ficheros )
+        {
+            const wxImage imagen = leerPng(f.utf8_str(), Admite::regulares);
+            if ( imagen.IsOk() )
+                imagenes.emplace_back(imagen);
+        }
     }
     // smallest first: the window system takes as many as its requests hold
     std::sort(imagenes.begin(), imagenes.end(),

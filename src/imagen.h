@@ -41,7 +41,9 @@ wxBitmap cargarLogo(const char* ruta);
 wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas);
 
 // Gives every window of the program its icon: the icon theme's icon of that
-// name, or, when the theme has none, the PNG pictures of the icon in carpeta.
+// name, or, when the theme has none, the PNG pictures of the icon in carpeta,
+// regular files alone, read and decoded as the logo is; what is refused is
+// left out, and not told.
 void cargarIconos(const char* nombre, const wxString& carpeta);
 
 } // namespace tesvilo

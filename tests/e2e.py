@@ -459,6 +459,39 @@ class EndToEnd(unittest.TestCase):
         key(window, "alt+F4")
         self.assertEqual(program.finish()[0], 0)
 
+    def test_icons_beside_the_program_are_read_with_the_logos_care(self):
+        # a copy of the program with its rendered 48x48 icon beside it, then
+        # with a named pipe and a PNG whose text chunk claims 2 GiB among
+        # them, on a desktop whose icon theme has no icon of the program's
+        folder = tempfile.mkdtemp(prefix="tesvilo-e2e-icons-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copy2(PROGRAM, folder)
+        icons = os.path.join(folder, "icons")
+        os.makedirs(icons)
+        shutil.copy2(os.path.join(os.path.dirname(PROGRAM), "icons", "48x48.png"), icons)
+        small = png(24, 24, 1, 0, bytes(3), 24)
+        hostile = small[:-12] + b"\x7f\xff\xff\xfftEXt" + bytes(8) + small[-12:]
+        empty = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
+        self.addCleanup(shutil.rmtree, empty, True)
+        peaks = []
+        for extra in (False, True, False):
+            for name in ("16x16.png", "24x24.png"):
+                if os.path.lexists(os.path.join(icons, name)):
+                    os.remove(os.path.join(icons, name))
+            if extra:
+                os.mkfifo(os.path.join(icons, "16x16.png"))
+                with open(os.path.join(icons, "24x24.png"), "wb") as f:
+                    f.write(hostile)
+            program = self.start(program=os.path.join(folder, "tesvilo"),
+                                 env={"XDG_DATA_DIRS": empty})
+            window = self.main_window()
+            self.assertEqual(sorted(window_icons(window)), [(48, 48)])
+            self.assertIsNone(find_window("Tesvilo Error", timeout=1), "a word about the icons")
+            peaks.append(peak_memory(program.proc.pid))
+            key(window, "alt+F4")
+            self.assertEqual(program.finish()[0], 0)
+        self.assertLess(peaks[1], peaks[2] + 20, peaks)
+
     def test_window_has_the_menu_entrys_icon_and_class(self):
         entry = menu_entry()
         # run from the build: the icon's sizes the build renders beside it
