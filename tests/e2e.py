@@ -499,7 +499,11 @@ class EndToEnd(unittest.TestCase):
                           for p in glob.glob(os.path.join(os.path.dirname(PROGRAM), "icons",
                                                           "*.png")))
         self.assertTrue(rendered, "the build renders no icons")
-        program = self.start()
+        # on a desktop without the installed package's icons, which a package
+        # installed meanwhile on this machine (its test's) would bring
+        empty = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
+        self.addCleanup(shutil.rmtree, empty, True)
+        program = self.start(env={"XDG_DATA_DIRS": empty})
         window = self.main_window()
         icons = window_icons(window)
         self.assertEqual(sorted(icons), [(size, size) for size in rendered])
