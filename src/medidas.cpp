@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace tesvilo
@@ -123,6 +124,11 @@ Trazado trazar(wxWindow* ventana, const wxString& texto, const wxFont& fuente, i
     return t;
 }
 
+// A label's rule that lowers its text, once it has had one, and how far
+// it lowers it now.
+const char REGLA_BAJADA[] = "tesvilo-regla-bajada";
+const char BAJADA[] = "tesvilo-bajada";
+
 // How a label draws its text: lines interlinea pixels apart (0: the font's
 // own spacing) and broken to the label's width; with lineas above 0, at most
 // that many lines, the last one ending in an ellipsis when the text runs on;
@@ -131,12 +137,27 @@ void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas, int b
 {
     GtkLabel* l = GTK_LABEL(etiqueta->GetHandle());
     const bool llano = interlinea <= 0 && lineas <= 0 && bajada <= 0;
+    const int antes = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(l), BAJADA));
     // most values need nothing of this, and a label laid out anew costs time
     if ( llano && !gtk_label_get_attributes(l) && gtk_label_get_ellipsize(l) == PANGO_ELLIPSIZE_NONE
-         && gtk_label_get_yalign(l) == 0 )
+         && antes == 0 )
         return;
-    // a text lowered stands at the foot of a label that much taller
-    gtk_label_set_yalign(l, bajada > 0 ? 1 : 0);
+    // the text lowered by a padding above it, the label's own rule
+    if ( bajada != antes )
+    {
+        auto* regla = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(l), REGLA_BAJADA));
+        if ( !regla )
+        {
+            regla = gtk_css_provider_new();
+            gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(l)),
+                                           GTK_STYLE_PROVIDER(regla),
+                                           GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+            g_object_set_data_full(G_OBJECT(l), REGLA_BAJADA, regla, g_object_unref);
+        }
+        const std::string css = "label { padding-top: " + std::to_string(bajada) + "px; }";
+        gtk_css_provider_load_from_data(regla, css.c_str(), -1, nullptr);
+        g_object_set_data(G_OBJECT(l), BAJADA, GINT_TO_POINTER(bajada));
+    }
     PangoAttrList* lista = espaciado(interlinea);
     gtk_label_set_attributes(l, lista);
     if ( lista )
@@ -201,7 +222,11 @@ wxSize Escala::pixeles(const wxSize& medidas) const
 
 Hueco Escala::pixeles(const Hueco& hueco) const
 {
-    return Hueco{ pixeles(hueco.x), pixeles(hueco.y), pixeles(hueco.ancho), pixeles(hueco.alto) };
+    // its far edges where the controls beside and below it stand, each
+    // rounded as they are
+    const int x = pixeles(hueco.x);
+    const int y = pixeles(hueco.y);
+    return Hueco{ x, y, pixeles(hueco.x + hueco.ancho) - x, pixeles(hueco.y + hueco.alto) - y };
 }
 
 wxFont Escala::fuente(int puntos, wxFontWeight peso) const
