@@ -218,10 +218,10 @@ const MiFrame::Control MiFrame::CONTROLES[29] = {
       &MiFrame::ID_TEXTCTRL3, &MiFrame::ID_BUTTON3 },
     { &MiFrame::ID_BUTTON2, idSiguiente, "ID_BUTTON2", wxTRANSLATE(L"Siguiente"),
       144, 322, 91, 24, 0, 0, FINA, {}, nullptr, -1, {}, {} },
-    // it takes the free room up to its caption, so that a count of six
-    // digits fits
+    // it takes the free room up to its caption, less a gap that keeps the
+    // two apart, so that a count of six digits fits
     { &MiFrame::ID_TEXTCTRL3, idPasivo, "ID_TEXTCTRL3", wxTRANSLATE(L"-"),
-      90, 322, 46, 24, wxTE_READONLY, 0, FINA, {}, &MiFrame::ID_STATICTEXT13, -1, {}, {} },
+      92, 322, 46, 24, wxTE_READONLY, 0, FINA, {}, &MiFrame::ID_STATICTEXT13, -1, {}, {} },
     { &MiFrame::ID_STATICTEXT14, idPasivo, "ID_STATICTEXT14", wxTRANSLATE(L"-"),
       104, 64, 128, 14, 0, 11, NEGRITA, {}, &MiFrame::ID_STATICTEXT3, 0,
       {}, &MiFrame::ID_STATICTEXT15 },
@@ -272,7 +272,6 @@ MiFrame::MiFrame(wxWindow* parent, int id)
     crearMenus();
     contrastar(this);
     nombrar();
-    estrecharMargen(ID_TEXTCTRL3);
     // a user starts by typing a town's name
     ID_TEXTCTRL2->SetFocus();
     abrirFichero();
@@ -371,16 +370,16 @@ void MiFrame::mostrarCuenta()
 
 void MiFrame::ajustarCuenta()
 {
-    // The largest size of the theme's font in which the count fits, down to
-    // the window's smallest texts. A count too long even for that, of seven
-    // digits or more, widens the box to the right at that size, and
-    // Siguiente moves over as far.
+    // The largest size of the theme's font in which the count fits within
+    // the box's own padding, down to the window's smallest texts; else within
+    // a padding of a pixel. A count too long even for that, of seven digits
+    // or more, widens the box to the right, and Siguiente moves over as far.
     const Escala& e = escala();
     const Control& caja = fila(&MiFrame::ID_TEXTCTRL3);
     const Control& boton = fila(&MiFrame::ID_BUTTON2);
     const int ancho = e.pixeles(caja.ancho);
     const Cabida c = cabida(ID_TEXTCTRL3, e.fuenteCaja(), e.menor(), e.aumento(), ancho);
-    cambiarFuente(ID_TEXTCTRL3, c.fuente);
+    ajustarCaja(ID_TEXTCTRL3, c);
     if ( ID_TEXTCTRL3->GetSize().x != c.ancho )
     {
         ID_TEXTCTRL3->SetSize(wxSize(c.ancho, e.pixeles(caja.alto)));
@@ -471,9 +470,8 @@ void MiFrame::mostrar()
     }
     ID_TEXTCTRL1->SetValue(coordenadas(campo(VARI, Partes, 3), campo(VARI, Partes, 4), _(L",")));
     // a coordinate text longer than any town's takes a smaller size
-    const Cabida c =
-        cabida(ID_TEXTCTRL1, e.fuenteCaja(), e.menor(), e.aumento(), ID_TEXTCTRL1->GetSize().x);
-    cambiarFuente(ID_TEXTCTRL1, c.fuente);
+    ajustarCaja(ID_TEXTCTRL1, cabida(ID_TEXTCTRL1, e.fuenteCaja(), e.menor(), e.aumento(),
+                                     ID_TEXTCTRL1->GetSize().x));
 }
 
 void MiFrame::OnBuscar(wxCommandEvent& WXUNUSED(event))

@@ -169,16 +169,48 @@ void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas, int b
     gtk_label_set_ellipsize(l, lineas > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
 }
 
-// The width a box leaves its text: its client width less its theme's padding
-// and border.
-int anchoTexto(wxTextCtrl* caja)
+// The style class that narrows a box's padding to a pixel on either side.
+const char ESTRECHA[] = "tesvilo-estrecha";
+
+// What a box keeps of its width from its text: its border and its padding,
+// the theme's own or, narrowed, a pixel a side.
+int margen(wxTextCtrl* caja, bool estrecha)
 {
-    GtkWidget* w = GTK_WIDGET(caja->GetHandle());
-    GtkStyleContext* estilo = gtk_widget_get_style_context(w);
+    GtkStyleContext* estilo = gtk_widget_get_style_context(GTK_WIDGET(caja->GetHandle()));
+    gtk_style_context_save(estilo);
+    gtk_style_context_remove_class(estilo, ESTRECHA);
     GtkBorder relleno{}, borde{};
     gtk_style_context_get_padding(estilo, gtk_style_context_get_state(estilo), &relleno);
     gtk_style_context_get_border(estilo, gtk_style_context_get_state(estilo), &borde);
-    return caja->GetClientSize().x - (relleno.left + relleno.right + borde.left + borde.right);
+    gtk_style_context_restore(estilo);
+    const int fuera = caja->GetSize().x - caja->GetClientSize().x;
+    return fuera + borde.left + borde.right + (estrecha ? 2 : relleno.left + relleno.right);
+}
+
+// Narrows a box's padding to a pixel on either side, or gives it back the
+// theme's own.
+void estrechar(wxTextCtrl* caja, bool estrecha)
+{
+    GtkWidget* w = GTK_WIDGET(caja->GetHandle());
+    GtkStyleContext* estilo = gtk_widget_get_style_context(w);
+    if ( estrecha == bool(gtk_style_context_has_class(estilo, ESTRECHA)) )
+        return;
+    // the class's rule, given to the box the first time it is narrowed
+    if ( estrecha && !g_object_get_data(G_OBJECT(w), ESTRECHA) )
+    {
+        GtkCssProvider* css = gtk_css_provider_new();
+        const std::string regla =
+            std::string("entry.") + ESTRECHA + " { padding-left: 1px; padding-right: 1px; }";
+        gtk_css_provider_load_from_data(css, regla.c_str(), -1, nullptr);
+        gtk_style_context_add_provider(estilo, GTK_STYLE_PROVIDER(css),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(css);
+        g_object_set_data(G_OBJECT(w), ESTRECHA, w);
+    }
+    if ( estrecha )
+        gtk_style_context_add_class(estilo, ESTRECHA);
+    else
+        gtk_style_context_remove_class(estilo, ESTRECHA);
 }
 
 } // anonymous namespace
@@ -350,30 +382,27 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
 
 Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso, int ancho)
 {
-    // the box's border and its theme's padding
-    const int margen = caja->GetSize().x - anchoTexto(caja);
     const wxString valor = caja->GetValue();
     wxFont fuente = propia;
     int necesita = 0;
-    for ( const double puntos : tamanos(propia.GetFractionalPointSize(), menor, paso) )
+    for ( const bool estrecha : { false, true } )
     {
-        fuente.SetFractionalPointSize(puntos);
-        necesita = trazar(caja, valor, fuente, -1, 0).ancho + margen;
-        if ( necesita <= ancho )
-            return { fuente, ancho };
+        const int fuera = margen(caja, estrecha);
+        for ( const double puntos : tamanos(propia.GetFractionalPointSize(), menor, paso) )
+        {
+            fuente.SetFractionalPointSize(puntos);
+            necesita = trazar(caja, valor, fuente, -1, 0).ancho + fuera;
+            if ( necesita <= ancho )
+                return { fuente, estrecha, ancho };
+        }
     }
-    return { fuente, necesita };
+    return { fuente, true, necesita };
 }
 
-void estrecharMargen(wxTextCtrl* caja)
+void ajustarCaja(wxTextCtrl* caja, const Cabida& cabida)
 {
-    GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, "entry { padding-left: 1px; padding-right: 1px; }", -1,
-                                    nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(caja->GetHandle())),
-                                   GTK_STYLE_PROVIDER(css),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
+    cambiarFuente(caja, cabida.fuente);
+    estrechar(caja, cabida.estrecha);
 }
 
 } // namespace tesvilo

@@ -255,7 +255,7 @@ const ControlRow kControls[29] = {
     { "ID_BUTTON1", "wxButton", 1030, L"Buscar", 144, 292, 91, 24, 0, false },
     { "ID_STATICTEXT13", "wxStaticText", 1010, L"Encontrados", 8, 330, -1, -1, 0, false },
     { "ID_BUTTON2", "wxButton", 1031, L"Siguiente", 144, 322, 91, 24, 0, false },
-    { "ID_TEXTCTRL3", "wxTextCtrl", 1010, L"-", 90, 322, 46, 24, 0, false },
+    { "ID_TEXTCTRL3", "wxTextCtrl", 1010, L"-", 92, 322, 46, 24, 0, false },
     { "ID_STATICTEXT14", "wxStaticText", 1010, L"-", 104, 64, 128, 14, 11, true },
     { "ID_STATICTEXT15", "wxStaticText", 1010, L"-", 104, 88, -1, -1, 12, true },
     { "ID_STATICTEXT16", "wxStaticText", 1010, L"-", 104, 112, -1, -1, 12, true },

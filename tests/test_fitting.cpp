@@ -337,6 +337,9 @@ TEST_P(CountInBorders, KeepsItsDigitsOffTheBorder)
     MiFrame* frame = w.frame();
     frame->Show();
     settle();
+    auto* siguiente = control<wxWindow>(frame, "ID_BUTTON2");
+    const wxRect home = control<wxWindow>(frame, "ID_TEXTCTRL3")->GetRect();
+    const wxPoint nextHome = siguiente->GetPosition();
     encontrados = count;
     frame->mostrarCuenta();
     settleFrames();
@@ -354,6 +357,18 @@ TEST_P(CountInBorders, KeepsItsDigitsOffTheBorder)
         << "drawn at " << d.logical.x << ".." << d.logical.GetRight() << " in " << room.x << ".."
         << room.GetRight() << " inside the border and padding";
     EXPECT_TRUE(d.inside.Contains(d.ink)) << "cut";
+    // centred in its height, as the other boxes' texts are
+    EXPECT_LE(std::abs(2 * d.logical.y + d.logical.height - 2 * d.inside.y - d.inside.height), 2)
+        << "drawn at " << d.logical.y << ".." << d.logical.GetBottom() << " in " << d.inside.y
+        << ".." << d.inside.GetBottom();
+    // up to six digits, in the theme's own borders, the box and Siguiente
+    // where they stood
+    if ( count < 1000000 && std::get<0>(GetParam()) == 0 )
+    {
+        EXPECT_EQ(box->GetRect(), home);
+        EXPECT_EQ(siguiente->GetPosition(), nextHome);
+    }
+    EXPECT_LE(box->GetRect().GetRight() + 1, siguiente->GetPosition().x) << "over Siguiente";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, CountInBorders,
