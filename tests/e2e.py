@@ -525,15 +525,20 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(program.finish()[0], 0)
 
         # installed: the icon theme's icon of the menu entry's Icon name, a
-        # plain red square here, which only that name leads to
+        # plain red square here, which only that name leads to; in an icon
+        # theme of its own, not the machine's, where a package test may be
+        # installing or removing the program's icons meanwhile (the machine's
+        # MIME data, by which pictures are told apart, beside it)
         share = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
         self.addCleanup(shutil.rmtree, share, True)
-        apps = os.path.join(share, "icons", "hicolor", "48x48", "apps")
+        hicolor = os.path.join(share, "icons", "hicolor")
+        apps = os.path.join(hicolor, "48x48", "apps")
         os.makedirs(apps)
+        shutil.copy("/usr/share/icons/hicolor/index.theme", hicolor)
+        os.symlink("/usr/share/mime", os.path.join(share, "mime"))
         subprocess.run(["convert", "-size", "48x48", "xc:#ff0000",
                         os.path.join(apps, entry["Icon"] + ".png")], check=True, timeout=30)
-        data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
-        program = self.start(env={"XDG_DATA_DIRS": share + ":" + data_dirs})
+        program = self.start(env={"XDG_DATA_DIRS": share})
         window = self.main_window()
         icons = window_icons(window)
         self.assertIn((48, 48), icons)
