@@ -112,7 +112,8 @@ lint-format:
 # The whole suite, end-to-end tests included, built with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, optimised a little (-O1) so
 # that the scan's vector code runs at a useful speed; the first error stops
-# it. The window tests' runs under other texts, scales and faces are left out.
+# it. The window tests' runs under other texts, scales and faces are left out,
+# and so is the build of its own that the end-to-end tests install.
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp

@@ -15,11 +15,14 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/zstream.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <gtk/gtk.h>
+#include <iterator>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -77,51 +80,116 @@ bool leer(int fd, std::vector<unsigned char>* bytes)
     return true;
 }
 
-// Whether the bytes are a PNG that may be decoded; if not, says why.
-bool admitido(const wxString& ruta, const std::vector<unsigned char>& bytes)
+// The bytes of the image data that a PNG's header asks for, once inflated:
+// each row with its filter byte, in each pass of an interlaced one. A header
+// of no known kind asks for the most any kind could.
+uint64_t bytesDeImagen(uint32_t ancho, uint32_t alto, unsigned profundidad, unsigned tipo,
+                       bool entrelazada)
+{
+    // the samples a pixel has in each colour type: grey, -, truecolour,
+    // palette, grey and alpha, -, truecolour and alpha
+    static const unsigned CANALES[7] = { 1, 4, 3, 1, 2, 4, 4 };
+    const uint64_t bits = uint64_t(tipo < 7 ? CANALES[tipo] : 4) * std::min(profundidad, 16u);
+    const auto filas = [bits](uint64_t w, uint64_t h) {
+        return w && h ? h * (1 + (w * bits + 7) / 8) : 0;
+    };
+    if ( !entrelazada )
+        return filas(ancho, alto);
+    // Adam7's seven passes: where each starts and how far apart its pixels
+    // stand, across and down
+    struct Pasada
+    {
+        unsigned x, y, dx, dy;
+    };
+    static const Pasada PASADAS[7] = { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 },
+                                       { 2, 0, 4, 4 }, { 0, 2, 2, 4 }, { 1, 0, 2, 2 },
+                                       { 0, 1, 1, 2 } };
+    return std::accumulate(std::begin(PASADAS), std::end(PASADAS), uint64_t(0),
+                           [&](uint64_t total, const Pasada& p) {
+                               return total
+                                      + filas(ancho > p.x ? (ancho - p.x + p.dx - 1) / p.dx : 0,
+                                              alto > p.y ? (alto - p.y + p.dy - 1) / p.dy : 0);
+                           });
+}
+
+// Whether the image data, inflated, runs past limite bytes. Data that does
+// not inflate is left to the decoder to refuse.
+bool seInflaMas(const std::vector<unsigned char>& datos, uint64_t limite)
+{
+    // the stream's own complaints are the decoder's to make
+    const wxLogNull callado;
+    wxMemoryInputStream comprimidos(datos.data(), datos.size());
+    wxZlibInputStream inflados(comprimidos, wxZLIB_ZLIB);
+    std::vector<char> tanda(size_t(64) << 10);
+    uint64_t total = 0;
+    while ( total <= limite )
+    {
+        inflados.Read(tanda.data(), tanda.size());
+        if ( inflados.LastRead() == 0 )
+            break;
+        total += inflados.LastRead();
+    }
+    return total > limite;
+}
+
+// Why the bytes are not a PNG that may be decoded; empty when they are one.
+wxString porQueNo(const std::vector<unsigned char>& bytes)
 {
     if ( bytes.size() < CABECERA || std::memcmp(bytes.data(), FIRMA, sizeof FIRMA) != 0 )
-    {
-        rechazado(ruta, L"no es una imagen PNG");
-        return false;
-    }
+        return L"no es una imagen PNG";
     const unsigned long ancho = leerEntero32(&bytes[sizeof FIRMA]);
     const unsigned long alto = leerEntero32(&bytes[sizeof FIRMA + 4]);
     if ( ancho == 0 || alto == 0 )
-    {
-        rechazado(ruta, L"no es una imagen PNG");
-        return false;
-    }
-    if ( ancho > LADO_MAXIMO || alto > LADO_MAXIMO )
-    {
-        rechazado(ruta, wxString::Format(L"mide %lu x %lu píxeles, más de %lu x %lu", ancho, alto,
-                                         static_cast<unsigned long>(LADO_MAXIMO),
-                                         static_cast<unsigned long>(LADO_MAXIMO)));
-        return false;
-    }
+        return L"no es una imagen PNG";
+    const unsigned long lado = LADO_MAXIMO;
+    if ( ancho > lado )
+        return wxString::Format(L"mide %lu píxeles de ancho, más de %lu", ancho, lado);
+    if ( alto > lado )
+        return wxString::Format(L"mide %lu píxeles de alto, más de %lu", alto, lado);
     if ( bytes.size() > BYTES_MAXIMOS )
+        return wxString::Format(L"ocupa más de %lu MiB",
+                                static_cast<unsigned long>(BYTES_MAXIMOS >> 20));
+    // Each chunk: its length, its type, its data and a CRC. A decoder takes
+    // a chunk's length at its word and makes room for it, however little of
+    // it the file holds.
+    std::vector<unsigned char> datos;
+    size_t en = 8; // past the signature, at the header chunk
+    while ( en < bytes.size() )
     {
-        rechazado(ruta, wxString::Format(L"ocupa más de %lu MiB",
-                                         static_cast<unsigned long>(BYTES_MAXIMOS >> 20)));
-        return false;
+        if ( bytes.size() - en < 12 )
+            return L"acaba a medio bloque";
+        const size_t largo = leerEntero32(&bytes[en]);
+        if ( largo > bytes.size() - en - 12 )
+            return L"sus bloques dicen más bytes de los que tiene";
+        const unsigned char* tipo = &bytes[en + 4];
+        if ( std::memcmp(tipo, "IDAT", 4) == 0 )
+            datos.insert(datos.end(), tipo + 4, tipo + 4 + largo);
+        en += 12 + largo;
+        if ( std::memcmp(tipo, "IEND", 4) == 0 )
+            break;
     }
-    return true;
+    // IHDR's data: width, height, bit depth, colour type, compression,
+    // filter and interlace method
+    const unsigned char* ihdr = &bytes[sizeof FIRMA];
+    if ( seInflaMas(datos, bytesDeImagen(ancho, alto, ihdr[8], ihdr[9], ihdr[12] != 0)) )
+        return L"sus datos se inflan más de lo que piden sus píxeles";
+    return wxString();
 }
 
-} // anonymous namespace
-
-wxBitmap cargarLogo(const char* ruta)
+// Reads the PNG at ruta, a file of a kind admite takes, and decodes it within
+// the bounds, or an empty image; tells why through the toolkit's log.
+wxImage leerPng(const char* ruta, Admite admite)
 {
     const wxString nombre = wxString::FromUTF8(ruta);
-    const Apertura a = abrirSeguro(ruta, Admite::noEspeciales);
+    const Apertura a = abrirSeguro(ruta, admite);
     if ( a.rechazada )
-        return wxBitmap();
+        return wxImage();
     if ( a.fd < 0 )
     {
         // the toolkit's own words for a file it cannot open, with errno's
         wxLogSysError(_("can't open file '%s'"), nombre);
         noCargado(nombre);
-        return wxBitmap();
+        return wxImage();
     }
     std::vector<unsigned char> bytes;
     const bool leido = leer(a.fd, &bytes);
@@ -131,20 +199,36 @@ wxBitmap cargarLogo(const char* ruta)
     if ( !leido )
     {
         noCargado(nombre);
-        return wxBitmap();
+        return wxImage();
     }
-    if ( !admitido(nombre, bytes) )
-        return wxBitmap();
+    const wxString porque = porQueNo(bytes);
+    if ( !porque.empty() )
+    {
+        rechazado(nombre, porque);
+        return wxImage();
+    }
 
     // The PNG decoder alone, whatever other handlers there are.
     wxMemoryInputStream flujo(bytes.data(), bytes.size());
     wxImage imagen;
     if ( !imagen.LoadFile(flujo, wxBITMAP_TYPE_PNG, -1) )
-    {
         noCargado(nombre);
-        return wxBitmap();
-    }
-    return wxBitmap(imagen, -1);
+    return imagen;
+}
+
+} // anonymous namespace
+
+wxBitmap cargarLogo(const char* ruta)
+{
+    const wxImage imagen = leerPng(ruta, Admite::noEspeciales);
+    return imagen.IsOk() ? wxBitmap(imagen, -1) : wxBitmap();
+}
+
+wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas)
+{
+    if ( imagen.GetSize() == medidas )
+        return imagen;
+    return wxBitmap(imagen.ConvertToImage().Scale(medidas.x, medidas.y, wxIMAGE_QUALITY_HIGH), -1);
 }
 
 void cargarIconos(const char* nombre, const wxString& carpeta)
@@ -153,12 +237,16 @@ void cargarIconos(const char* nombre, const wxString& carpeta)
     if ( wxDir::Exists(carpeta) )
         wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
     std::vector<wxBitmap> imagenes;
-    for ( const wxString& f : ficheros )
     {
-        // the toolkit's own PNG decoder, as for the logo, and no other
-        wxImage imagen;
-        if ( imagen.LoadFile(f, wxBITMAP_TYPE_PNG) )
-            imagenes.emplace_back(imagen);
+        // read as the logo is, regular files alone; a picture refused or
+        // broken is left out without a word: the window has its own name
+        const wxLogNull callado;
+        for ( const wxString& f : ficheros )
+        {
+            const wxImage imagen = leerPng(f.utf8_str(), Admite::regulares);
+            if ( imagen.IsOk() )
+                imagenes.emplace_back(imagen);
+        }
     }
     // the pictures beside the program before the theme's: a build shows its
     // own, though an installed copy's icon be in the theme

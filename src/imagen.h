@@ -28,14 +28,22 @@ constexpr uint32_t LADO_MAXIMO = 1024;
 constexpr size_t BYTES_MAXIMOS = size_t(16) << 20;
 
 // The logo at ruta, or an empty bitmap. A named pipe, a device or a socket is
-// never opened, nor told of. Only a PNG whose header gives a size of at most
-// LADO_MAXIMO each way is decoded; any other file is refused, and the refusal
-// told through the toolkit's log naming why; a file that cannot be opened,
-// read or decoded is told as the toolkit itself tells it.
+// never opened, nor told of. Only a PNG is decoded whose header gives a size
+// of at most LADO_MAXIMO each way, whose chunks lie within the file and whose
+// image data inflates to no more than its pixels need; any other file is
+// refused, and the refusal told through the toolkit's log naming why; a file
+// that cannot be opened, read or decoded is told as the toolkit itself tells
+// it.
 wxBitmap cargarLogo(const char* ruta);
 
+// A picture drawn at another size, smoothly; the picture itself at its own
+// size.
+wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas);
+
 // Gives every window of the program its icon: the PNG pictures of the icon
-// in carpeta, or, when it has none, the icon theme's icon of that name.
+// in carpeta, regular files alone, read and decoded as the logo is (what is
+// refused is left out, and not told); or, when it has none, the icon theme's
+// icon of that name.
 void cargarIconos(const char* nombre, const wxString& carpeta);
 
 } // namespace tesvilo

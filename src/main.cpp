@@ -134,7 +134,12 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
     const wxPoint lugar = e.pixeles(wxPoint(c.x, c.y));
     const wxSize medidas = e.pixeles(wxSize(c.ancho, c.alto));
     if constexpr ( std::is_same_v<Clase, wxStaticBitmap> )
-        control->Create(padre, c.id, cargarLogo(FICHERO_LOGO), lugar, medidas, c.estilo, c.nombre);
+    {
+        // the picture's own size is the layout's: it grows with the window
+        const wxBitmap logo = cargarLogo(FICHERO_LOGO);
+        control->Create(padre, c.id, logo.IsOk() ? ampliar(logo, e.pixeles(logo.GetSize())) : logo,
+                        lugar, medidas, c.estilo, c.nombre);
+    }
     else if constexpr ( std::is_same_v<Clase, wxStaticText> )
         control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, c.nombre);
     else
@@ -160,8 +165,10 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
 // a table is read.
 // clang-format off
 const MiFrame::Control MiFrame::CONTROLES[29] = {
+    // the theme's own size for it at the usual text, so that it grows with
+    // the window as the other buttons do
     { &MiFrame::ID_BUTTON3, idSalir, "ID_BUTTON3", wxTRANSLATE(L"Salir"),
-      100, 360, -1, -1, 0, 0, FINA, {}, nullptr, -1, {}, {} },
+      100, 360, 85, 34, 0, 0, FINA, {}, nullptr, -1, {}, {} },
     { &MiFrame::ID_STATICBITMAP1, idPasivo, "ID_STATICBITMAP1", nullptr,
       1, 1, -1, -1, 0, 0, FINA, {}, nullptr, -1, {}, {} },
     { &MiFrame::ID_STATICTEXT1, idPasivo, "ID_STATICTEXT1", wxTRANSLATE(L"TesviloWx"),
@@ -211,10 +218,10 @@ const MiFrame::Control MiFrame::CONTROLES[29] = {
       &MiFrame::ID_TEXTCTRL3, &MiFrame::ID_BUTTON3 },
     { &MiFrame::ID_BUTTON2, idSiguiente, "ID_BUTTON2", wxTRANSLATE(L"Siguiente"),
       144, 322, 91, 24, 0, 0, FINA, {}, nullptr, -1, {}, {} },
-    // it takes the free room up to its caption, so that a count of six
-    // digits fits
+    // it takes the free room up to its caption, less a gap that keeps the
+    // two apart, so that a count of six digits fits
     { &MiFrame::ID_TEXTCTRL3, idPasivo, "ID_TEXTCTRL3", wxTRANSLATE(L"-"),
-      90, 322, 46, 24, wxTE_READONLY, 0, FINA, {}, &MiFrame::ID_STATICTEXT13, -1, {}, {} },
+      92, 322, 46, 24, wxTE_READONLY, 0, FINA, {}, &MiFrame::ID_STATICTEXT13, -1, {}, {} },
     { &MiFrame::ID_STATICTEXT14, idPasivo, "ID_STATICTEXT14", wxTRANSLATE(L"-"),
       104, 64, 128, 14, 0, 11, NEGRITA, {}, &MiFrame::ID_STATICTEXT3, 0,
       {}, &MiFrame::ID_STATICTEXT15 },
@@ -265,7 +272,6 @@ MiFrame::MiFrame(wxWindow* parent, int id)
     crearMenus();
     contrastar(this);
     nombrar();
-    estrecharMargen(ID_TEXTCTRL3);
     // a user starts by typing a town's name
     ID_TEXTCTRL2->SetFocus();
     abrirFichero();
@@ -315,8 +321,8 @@ void MiFrame::crearMenus()
     SetMenuBar(barra);
 }
 
-// Names the boxes for a screen reader and ties each caption to the control it
-// names, and every other label to none.
+// Names the boxes and the logo for a screen reader and ties each caption to
+// the control it names, and every other label to none.
 void MiFrame::nombrar()
 {
     for ( const Control& c : CONTROLES )
@@ -332,6 +338,8 @@ void MiFrame::nombrar()
             nombrarAccesible(ventana(c.miembro), (this->*c.rotulo)->GetLabel());
     // the search box has no caption, and a name of its own: not its button's
     nombrarAccesible(ID_TEXTCTRL2, _(L"Población a buscar"));
+    // a picture has no text of its own to be read by
+    nombrarAccesible(ID_STATICBITMAP1, _(L"Logotipo"));
 }
 
 void MiFrame::abrirFichero()
@@ -362,16 +370,16 @@ void MiFrame::mostrarCuenta()
 
 void MiFrame::ajustarCuenta()
 {
-    // The largest size of the theme's font in which the count fits, down to
-    // the window's smallest texts. A count too long even for that, of seven
-    // digits or more, widens the box to the right at that size, and
-    // Siguiente moves over as far.
+    // The largest size of the theme's font in which the count fits within
+    // the box's own padding, down to the window's smallest texts; else within
+    // a padding of a pixel. A count too long even for that, of seven digits
+    // or more, widens the box to the right, and Siguiente moves over as far.
     const Escala& e = escala();
     const Control& caja = fila(&MiFrame::ID_TEXTCTRL3);
     const Control& boton = fila(&MiFrame::ID_BUTTON2);
     const int ancho = e.pixeles(caja.ancho);
     const Cabida c = cabida(ID_TEXTCTRL3, e.fuenteCaja(), e.menor(), e.aumento(), ancho);
-    cambiarFuente(ID_TEXTCTRL3, c.fuente);
+    ajustarCaja(ID_TEXTCTRL3, c);
     if ( ID_TEXTCTRL3->GetSize().x != c.ancho )
     {
         ID_TEXTCTRL3->SetSize(wxSize(c.ancho, e.pixeles(caja.alto)));
@@ -462,9 +470,8 @@ void MiFrame::mostrar()
     }
     ID_TEXTCTRL1->SetValue(coordenadas(campo(VARI, Partes, 3), campo(VARI, Partes, 4), _(L",")));
     // a coordinate text longer than any town's takes a smaller size
-    const Cabida c =
-        cabida(ID_TEXTCTRL1, e.fuenteCaja(), e.menor(), e.aumento(), ID_TEXTCTRL1->GetSize().x);
-    cambiarFuente(ID_TEXTCTRL1, c.fuente);
+    ajustarCaja(ID_TEXTCTRL1, cabida(ID_TEXTCTRL1, e.fuenteCaja(), e.menor(), e.aumento(),
+                                     ID_TEXTCTRL1->GetSize().x));
 }
 
 void MiFrame::OnBuscar(wxCommandEvent& WXUNUSED(event))

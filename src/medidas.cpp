@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace tesvilo
@@ -123,17 +124,40 @@ Trazado trazar(wxWindow* ventana, const wxString& texto, const wxFont& fuente, i
     return t;
 }
 
+// A label's rule that lowers its text, once it has had one, and how far
+// it lowers it now.
+const char REGLA_BAJADA[] = "tesvilo-regla-bajada";
+const char BAJADA[] = "tesvilo-bajada";
+
 // How a label draws its text: lines interlinea pixels apart (0: the font's
 // own spacing) and broken to the label's width; with lineas above 0, at most
-// that many lines, the last one ending in an ellipsis when the text runs on.
-void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas)
+// that many lines, the last one ending in an ellipsis when the text runs on;
+// bajada pixels below the label's top.
+void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas, int bajada)
 {
     GtkLabel* l = GTK_LABEL(etiqueta->GetHandle());
-    const bool llano = interlinea <= 0 && lineas <= 0;
+    const bool llano = interlinea <= 0 && lineas <= 0 && bajada <= 0;
+    const int antes = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(l), BAJADA));
     // most values need nothing of this, and a label laid out anew costs time
-    if ( llano && !gtk_label_get_attributes(l)
-         && gtk_label_get_ellipsize(l) == PANGO_ELLIPSIZE_NONE )
+    if ( llano && !gtk_label_get_attributes(l) && gtk_label_get_ellipsize(l) == PANGO_ELLIPSIZE_NONE
+         && antes == 0 )
         return;
+    // the text lowered by a padding above it, the label's own rule
+    if ( bajada != antes )
+    {
+        auto* regla = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(l), REGLA_BAJADA));
+        if ( !regla )
+        {
+            regla = gtk_css_provider_new();
+            gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(l)),
+                                           GTK_STYLE_PROVIDER(regla),
+                                           GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+            g_object_set_data_full(G_OBJECT(l), REGLA_BAJADA, regla, g_object_unref);
+        }
+        const std::string css = "label { padding-top: " + std::to_string(bajada) + "px; }";
+        gtk_css_provider_load_from_data(regla, css.c_str(), -1, nullptr);
+        g_object_set_data(G_OBJECT(l), BAJADA, GINT_TO_POINTER(bajada));
+    }
     PangoAttrList* lista = espaciado(interlinea);
     gtk_label_set_attributes(l, lista);
     if ( lista )
@@ -145,16 +169,48 @@ void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas)
     gtk_label_set_ellipsize(l, lineas > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
 }
 
-// The width a box leaves its text: its client width less its theme's padding
-// and border.
-int anchoTexto(wxTextCtrl* caja)
+// The style class that narrows a box's padding to a pixel on either side.
+const char ESTRECHA[] = "tesvilo-estrecha";
+
+// What a box keeps of its width from its text: its border and its padding,
+// the theme's own or, narrowed, a pixel a side.
+int margen(wxTextCtrl* caja, bool estrecha)
 {
-    GtkWidget* w = GTK_WIDGET(caja->GetHandle());
-    GtkStyleContext* estilo = gtk_widget_get_style_context(w);
+    GtkStyleContext* estilo = gtk_widget_get_style_context(GTK_WIDGET(caja->GetHandle()));
+    gtk_style_context_save(estilo);
+    gtk_style_context_remove_class(estilo, ESTRECHA);
     GtkBorder relleno{}, borde{};
     gtk_style_context_get_padding(estilo, gtk_style_context_get_state(estilo), &relleno);
     gtk_style_context_get_border(estilo, gtk_style_context_get_state(estilo), &borde);
-    return caja->GetClientSize().x - (relleno.left + relleno.right + borde.left + borde.right);
+    gtk_style_context_restore(estilo);
+    const int fuera = caja->GetSize().x - caja->GetClientSize().x;
+    return fuera + borde.left + borde.right + (estrecha ? 2 : relleno.left + relleno.right);
+}
+
+// Narrows a box's padding to a pixel on either side, or gives it back the
+// theme's own.
+void estrechar(wxTextCtrl* caja, bool estrecha)
+{
+    GtkWidget* w = GTK_WIDGET(caja->GetHandle());
+    GtkStyleContext* estilo = gtk_widget_get_style_context(w);
+    if ( estrecha == bool(gtk_style_context_has_class(estilo, ESTRECHA)) )
+        return;
+    // the class's rule, given to the box the first time it is narrowed
+    if ( estrecha && !g_object_get_data(G_OBJECT(w), ESTRECHA) )
+    {
+        GtkCssProvider* css = gtk_css_provider_new();
+        const std::string regla =
+            std::string("entry.") + ESTRECHA + " { padding-left: 1px; padding-right: 1px; }";
+        gtk_css_provider_load_from_data(css, regla.c_str(), -1, nullptr);
+        gtk_style_context_add_provider(estilo, GTK_STYLE_PROVIDER(css),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(css);
+        g_object_set_data(G_OBJECT(w), ESTRECHA, w);
+    }
+    if ( estrecha )
+        gtk_style_context_add_class(estilo, ESTRECHA);
+    else
+        gtk_style_context_remove_class(estilo, ESTRECHA);
 }
 
 } // anonymous namespace
@@ -205,7 +261,11 @@ wxSize Escala::pixeles(const wxSize& medidas) const
 
 Hueco Escala::pixeles(const Hueco& hueco) const
 {
-    return Hueco{ pixeles(hueco.x), pixeles(hueco.y), pixeles(hueco.ancho), pixeles(hueco.alto) };
+    // its far edges where the controls beside and below it stand, each
+    // rounded as they are
+    const int x = pixeles(hueco.x);
+    const int y = pixeles(hueco.y);
+    return Hueco{ x, y, pixeles(hueco.x + hueco.ancho) - x, pixeles(hueco.y + hueco.alto) - y };
 }
 
 wxFont Escala::fuente(int puntos, wxFontWeight peso) const
@@ -232,13 +292,14 @@ std::vector<double> tamanos(double mayor, double menor, double paso)
 namespace
 {
 
-// Gives a label its font, its text and its place and size. The size is
+// Gives a label its font, its text, lowered by bajada pixels within it, and
+// its place and size. The size is
 // given, not left to the toolkit, which takes it from the font the label had
 // before until the label is next drawn.
 void colocar(wxStaticText* etiqueta, const wxString& valor, const wxFont& fuente, int interlinea,
-             int lineas, const wxRect& donde)
+             int lineas, int bajada, const wxRect& donde)
 {
-    disponerRenglones(etiqueta, interlinea, lineas);
+    disponerRenglones(etiqueta, interlinea, lineas, bajada);
     cambiarFuente(etiqueta, fuente);
     // SetLabelText, so that an '&' in the data is shown and not taken for a
     // mnemonic
@@ -274,17 +335,19 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
         una = trazar(etiqueta, valor, fuente, -1, 0);
         if ( una.ancho <= hueco.ancho )
         {
-            colocar(etiqueta, valor, fuente, 0, 0, wxRect(hueco.x, hueco.y, una.ancho, una.alto));
+            colocar(etiqueta, valor, fuente, 0, 0, 0,
+                    wxRect(hueco.x, hueco.y, una.ancho, una.alto));
             return;
         }
     }
 
     // Two lines of the smallest size, their ink within the row, a pixel row
     // of background between one line's glyphs and those of the other where
-    // they meet, and lowered if an accent rises above the label's top. Their
-    // spacing: the one at which the two lines' boxes fill the row (or the
-    // font's own, if less), else the nearest below it down to four fifths of
-    // the font's own, else the nearest above it up to the font's own.
+    // they meet, and lowered within the label, which stays where it stands,
+    // if an accent rises above its top. Their spacing: the one at which the
+    // two lines' boxes fill the row (or the font's own, if less), else the
+    // nearest below it down to four fifths of the font's own, else the
+    // nearest above it up to the font's own.
     const int renglon = una.alto / std::max(una.lineas, 1);
     const int mitad = std::min(renglon, hueco.alto / 2);
     std::vector<int> interlineas;
@@ -314,41 +377,39 @@ void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia
                 estrecho = medio;
         }
         const Trazado t = trazar(etiqueta, valor, fuente, holgado, interlinea);
-        colocar(etiqueta, valor, fuente, interlinea, 0,
-                wxRect(hueco.x, hueco.y - std::min(t.arriba, 0), holgado, t.alto));
+        const int bajada = -std::min(t.arriba, 0);
+        colocar(etiqueta, valor, fuente, interlinea, 0, bajada,
+                wxRect(hueco.x, hueco.y, holgado, t.alto + bajada));
         return;
     }
 
-    colocar(etiqueta, valor, fuente, 0, 1, wxRect(hueco.x, hueco.y, hueco.ancho, renglon));
+    colocar(etiqueta, valor, fuente, 0, 1, 0, wxRect(hueco.x, hueco.y, hueco.ancho, renglon));
     etiqueta->SetToolTip(valor);
 }
 
 Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso, int ancho)
 {
-    // the box's border and its theme's padding
-    const int margen = caja->GetSize().x - anchoTexto(caja);
     const wxString valor = caja->GetValue();
     wxFont fuente = propia;
     int necesita = 0;
-    for ( const double puntos : tamanos(propia.GetFractionalPointSize(), menor, paso) )
+    for ( const bool estrecha : { false, true } )
     {
-        fuente.SetFractionalPointSize(puntos);
-        necesita = trazar(caja, valor, fuente, -1, 0).ancho + margen;
-        if ( necesita <= ancho )
-            return { fuente, ancho };
+        const int fuera = margen(caja, estrecha);
+        for ( const double puntos : tamanos(propia.GetFractionalPointSize(), menor, paso) )
+        {
+            fuente.SetFractionalPointSize(puntos);
+            necesita = trazar(caja, valor, fuente, -1, 0).ancho + fuera;
+            if ( necesita <= ancho )
+                return { fuente, estrecha, ancho };
+        }
     }
-    return { fuente, necesita };
+    return { fuente, true, necesita };
 }
 
-void estrecharMargen(wxTextCtrl* caja)
+void ajustarCaja(wxTextCtrl* caja, const Cabida& cabida)
 {
-    GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, "entry { padding-left: 1px; padding-right: 1px; }", -1,
-                                    nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(caja->GetHandle())),
-                                   GTK_STYLE_PROVIDER(css),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
+    cambiarFuente(caja, cabida.fuente);
+    estrechar(caja, cabida.estrecha);
 }
 
 } // namespace tesvilo

@@ -110,21 +110,23 @@ void darFuente(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedid
 void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia, double menor,
              double paso, const Hueco& hueco);
 
-// The font in which a box shows its text, and the width of box this takes.
+// The font in which a box shows its text, whether its padding is narrowed to
+// a pixel on either side, and the width of box this takes.
 struct Cabida
 {
     wxFont fuente;
+    bool estrecha;
     int ancho;
 };
 
 // The largest size of propia, in steps of paso down to menor, in which the
-// box's text fits a box ancho pixels wide; when none does, size menor and
-// the width of box that it needs.
+// box's text fits a box ancho pixels wide within the theme's padding; when
+// none does, the largest in which it fits within the narrowed padding; when
+// none does either, size menor, narrowed, and the width of box it needs.
 Cabida cabida(wxTextCtrl* caja, const wxFont& propia, double menor, double paso, int ancho);
 
-// Narrows a box's inner margin to one pixel on either side, so that its text
-// may run from border to border.
-void estrecharMargen(wxTextCtrl* caja);
+// Gives a box the font and the padding that cabida() found for it.
+void ajustarCaja(wxTextCtrl* caja, const Cabida& cabida);
 
 } // namespace tesvilo
 

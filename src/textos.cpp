@@ -61,7 +61,8 @@ wxString avisoCuenta(long cuenta, const char* poblacion, const char* provincia)
     // the count's digits as the count box shows them
     wxString aviso = wxString::Format(cuenta == 1 ? L"%ld encontrado" : L"%ld encontrados", cuenta);
     if ( poblacion )
-        aviso += L": " + avisoSiguiente(poblacion, provincia);
+        // a sentence of its own: a screen reader speaks a colon's name
+        aviso += L". " + avisoSiguiente(poblacion, provincia);
     return aviso;
 }
 

@@ -25,7 +25,7 @@ wxString coordenadas(const char* lat, const char* lon, const wxString& sep);
 wxString mayusculas(const wxString& escrito);
 
 // What a screen reader is told after "Buscar": the count, and the town found
-// with its province ("7 encontrados: MADRID, Madrid"); poblacion null: none.
+// with its province ("7 encontrados. MADRID, Madrid"); poblacion null: none.
 wxString avisoCuenta(long cuenta, const char* poblacion, const char* provincia);
 
 // What it is told after "Siguiente": the town found with its province, or

@@ -375,40 +375,62 @@ class EndToEnd(unittest.TestCase):
 
     def test_logo_claiming_26000_x_26000_takes_no_more_memory(self):
         # The peak of a run with a PNG of 9.5 KB whose header claims 26,000 x
-        # 26,000 pixels, against a run without a logo after it; a run before
-        # both takes what the first program on an X server takes once more.
+        # 26,000 pixels, and of one with a PNG of the usual size whose text
+        # chunk claims 2 GiB, against a run without a logo after them; a run
+        # before all takes what the first program on an X server takes once
+        # more.
         huge = png(26000, 26000, 1, 0, bytes(26000 // 8), 3000)
+        small = png(96, 60, 1, 0, bytes(12), 60)
+        text = small[:-12] + b"\x7f\xff\xff\xfftEXt" + bytes(8) + small[-12:]
         peaks = []
-        for files in ({}, {"logo.png": huge}, {}):
+        for files in ({}, {"logo.png": huge}, {"logo.png": text}, {}):
             program = self.start(with_logo=False, files=files)
             self.logo_told()
             window = self.main_window()
             self.assert_finds_madrid(window)
             peaks.append(peak_memory(program.proc.pid))
             self.quit(program, window)
-        print(f"peak memory, MiB: without a logo {peaks[0]:.1f} and {peaks[2]:.1f},"
-              f" with the 26,000 x 26,000 PNG {peaks[1]:.1f}", file=sys.stderr)
-        self.assertLess(peaks[1], peaks[2] + 20, peaks)
+        print(f"peak memory, MiB: without a logo {peaks[0]:.1f} and {peaks[3]:.1f},"
+              f" with the 26,000 x 26,000 PNG {peaks[1]:.1f},"
+              f" with the 2 GiB text chunk {peaks[2]:.1f}", file=sys.stderr)
+        self.assertLess(peaks[1], peaks[3] + 20, peaks)
+        self.assertLess(peaks[2], peaks[3] + 20, peaks)
 
-    def test_installed_program_reads_its_data_folder(self):
-        # a build of its own, configured and installed under a scratch prefix
+    def test_fresh_build_shows_its_icon_and_installed_reads_its_data_folder(self):
+        # A build folder of its own, configured for a scratch prefix, with
+        # the program's target alone, as `make run` builds it in a fresh
+        # clone; then installed under that prefix.
         prefix = tempfile.mkdtemp(prefix="tesvilo-e2e-prefix-")
         self.addCleanup(shutil.rmtree, prefix, True)
         build = os.path.join(prefix, "build")
-        source = os.path.dirname(DATA)
-        compiler = os.environ.get("TESVILO_CXX")
-        configure = ["cmake", "-S", source, "-B", build, "-DBUILD_TESTING=OFF",
+        configure = ["cmake", "-S", os.path.dirname(DATA), "-B", build, "-DBUILD_TESTING=OFF",
                      f"-DCMAKE_INSTALL_PREFIX={prefix}",
                      f"-DTESVILO_SANITIZE={os.environ.get('TESVILO_SANITIZE', 'OFF')}"]
+        compiler = os.environ.get("TESVILO_CXX")
         if compiler:
             configure.append(f"-DCMAKE_CXX_COMPILER={compiler}")
-        for step in (configure, ["cmake", "--build", build, "-j", "4"],
-                     ["cmake", "--install", build, "--prefix", prefix]):
+        for step in (configure, ["cmake", "--build", build, "-j", "4", "--target", "tesvilo"]):
             done = subprocess.run(step, capture_output=True, text=True, timeout=600)
             self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
+        # the first `make run`'s window has the program's icon, on a desktop
+        # whose icon theme has none of the program's
+        empty = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
+        self.addCleanup(shutil.rmtree, empty, True)
+        program = self.start(program=os.path.join(build, "tesvilo"),
+                             env={"XDG_DATA_DIRS": empty})
+        window = self.main_window()
+        icons = window_icons(window)
+        self.assertIn((48, 48), icons, "the window has no icon of its own")
+        self.assertTrue(any(argb >> 24 for argb in icons[(48, 48)]), "an empty icon")
+        self.quit(program, window)
+
+        done = subprocess.run(["cmake", "--install", build, "--prefix", prefix],
+                              capture_output=True, text=True, timeout=600)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         installed = os.path.join(prefix, "bin", "tesvilo")
 
-        # started in an empty folder: the shipped towns and logo
+        # installed, started in an empty folder: the shipped towns and logo
         program = self.start(with_records=False, with_logo=False, program=installed)
         window = self.main_window()
         self.assertIsNone(find_window(r"TALMIR \.\.Tesvilo", timeout=1),
@@ -434,14 +456,62 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(rows[4 + MENU_BAR][4], (255, 0, 0), "not the folder's own logo")
         self.quit(program, window)
 
+    def test_icons_beside_the_program_are_read_with_the_logos_care(self):
+        # a copy of the program with its rendered 48x48 icon beside it, then
+        # with a named pipe and a PNG whose text chunk claims 2 GiB among
+        # them, on a desktop whose icon theme has no icon of the program's
+        folder = tempfile.mkdtemp(prefix="tesvilo-e2e-icons-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copy2(PROGRAM, folder)
+        icons = os.path.join(folder, "icons")
+        os.makedirs(icons)
+        shutil.copy2(os.path.join(os.path.dirname(PROGRAM), "icons", "48x48.png"), icons)
+        small = png(24, 24, 1, 0, bytes(3), 24)
+        hostile = small[:-12] + b"\x7f\xff\xff\xfftEXt" + bytes(8) + small[-12:]
+        empty = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
+        self.addCleanup(shutil.rmtree, empty, True)
+        peaks = []
+        for extra in (False, True, False):
+            for name in ("16x16.png", "24x24.png"):
+                if os.path.lexists(os.path.join(icons, name)):
+                    os.remove(os.path.join(icons, name))
+            if extra:
+                os.mkfifo(os.path.join(icons, "16x16.png"))
+                with open(os.path.join(icons, "24x24.png"), "wb") as f:
+                    f.write(hostile)
+            program = self.start(program=os.path.join(folder, "tesvilo"),
+                                 env={"XDG_DATA_DIRS": empty})
+            window = self.main_window()
+            self.assertEqual(sorted(window_icons(window)), [(48, 48)])
+            self.assertIsNone(find_window("Tesvilo Error", timeout=1), "a word about the icons")
+            peaks.append(peak_memory(program.proc.pid))
+            key(window, "alt+F4")
+            self.assertEqual(program.finish()[0], 0)
+        self.assertLess(peaks[1], peaks[2] + 20, peaks)
+
     def test_window_has_the_menu_entrys_icon_and_class(self):
         entry = menu_entry()
-        # run from the build: the icon's sizes the build renders beside it
+        # An icon theme of its own, not the machine's, where a package test
+        # may be installing or removing the program's icons meanwhile (the
+        # machine's MIME data, by which pictures are told apart, beside it),
+        # whose icon of the menu entry's Icon name is a plain red square.
+        share = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
+        self.addCleanup(shutil.rmtree, share, True)
+        hicolor = os.path.join(share, "icons", "hicolor")
+        apps = os.path.join(hicolor, "48x48", "apps")
+        os.makedirs(apps)
+        shutil.copy("/usr/share/icons/hicolor/index.theme", hicolor)
+        os.symlink("/usr/share/mime", os.path.join(share, "mime"))
+        subprocess.run(["convert", "-size", "48x48", "xc:#ff0000",
+                        os.path.join(apps, entry["Icon"] + ".png")], check=True, timeout=30)
+
+        # run from the build: the icon's sizes the build renders beside it,
+        # though the icon theme has an icon of that name
         rendered = sorted(int(os.path.basename(p).split("x")[0])
                           for p in glob.glob(os.path.join(os.path.dirname(PROGRAM), "icons",
                                                           "*.png")))
         self.assertTrue(rendered, "the build renders no icons")
-        program = self.start()
+        program = self.start(env={"XDG_DATA_DIRS": share})
         window = self.main_window()
         icons = window_icons(window)
         self.assertEqual(sorted(icons), [(size, size) for size in rendered])
@@ -463,18 +533,10 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(program.finish()[0], 0)
 
         # installed, with no icons beside it (a copy of the program here):
-        # the icon theme's icon of the menu entry's Icon name, a plain red
-        # square here, which only that name leads to
-        share = tempfile.mkdtemp(prefix="tesvilo-e2e-share-")
-        self.addCleanup(shutil.rmtree, share, True)
-        apps = os.path.join(share, "icons", "hicolor", "48x48", "apps")
-        os.makedirs(apps)
-        subprocess.run(["convert", "-size", "48x48", "xc:#ff0000",
-                        os.path.join(apps, entry["Icon"] + ".png")], check=True, timeout=30)
+        # the icon theme's, which only the menu entry's Icon name leads to
         alone = os.path.join(share, "tesvilo")
         shutil.copy(PROGRAM, alone)
-        data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
-        program = self.start(env={"XDG_DATA_DIRS": share + ":" + data_dirs}, program=alone)
+        program = self.start(env={"XDG_DATA_DIRS": share}, program=alone)
         window = self.main_window()
         icons = window_icons(window)
         self.assertIn((48, 48), icons)
@@ -510,7 +572,7 @@ class EndToEnd(unittest.TestCase):
         message = told()
         first, province = shown()
         self.assertTrue(first.startswith("ALCALÁ DE "), first)
-        self.assertEqual(message, f"{count.get_text(0, -1)} encontrados: {first}, {province}")
+        self.assertEqual(message, f"{count.get_text(0, -1)} encontrados. {first}, {province}")
         bus.press(siguiente)
         message = told()
         town, province = shown()

@@ -235,8 +235,9 @@ wxString SearchWindow::value(int k) const
 }
 
 const ControlRow kControls[29] = {
-    { "ID_BUTTON3", "wxButton", 1032, L"Salir", 100, 360, -1, -1, 0, false },
-    { "ID_STATICBITMAP1", "wxStaticBitmap", 1010, nullptr, 1, 1, -1, -1, 0, false },
+    { "ID_BUTTON3", "wxButton", 1032, L"Salir", 100, 360, 85, 34, 0, false },
+    // the shipped logo's size
+    { "ID_STATICBITMAP1", "wxStaticBitmap", 1010, nullptr, 1, 1, 96, 60, 0, false },
     { "ID_STATICTEXT1", "wxStaticText", 1010, L"TesviloWx", 99, 8, 129, 19, 13, true },
     { "ID_STATICTEXT2", "wxStaticText", 1010, nullptr, 60, 32, -1, -1, 8, false },
     { "ID_STATICTEXT3", "wxStaticText", 1010, L"Comunidad", 8, 64, -1, -1, 0, false },
@@ -254,7 +255,7 @@ const ControlRow kControls[29] = {
     { "ID_BUTTON1", "wxButton", 1030, L"Buscar", 144, 292, 91, 24, 0, false },
     { "ID_STATICTEXT13", "wxStaticText", 1010, L"Encontrados", 8, 330, -1, -1, 0, false },
     { "ID_BUTTON2", "wxButton", 1031, L"Siguiente", 144, 322, 91, 24, 0, false },
-    { "ID_TEXTCTRL3", "wxTextCtrl", 1010, L"-", 90, 322, 46, 24, 0, false },
+    { "ID_TEXTCTRL3", "wxTextCtrl", 1010, L"-", 92, 322, 46, 24, 0, false },
     { "ID_STATICTEXT14", "wxStaticText", 1010, L"-", 104, 64, 128, 14, 11, true },
     { "ID_STATICTEXT15", "wxStaticText", 1010, L"-", 104, 88, -1, -1, 12, true },
     { "ID_STATICTEXT16", "wxStaticText", 1010, L"-", 104, 112, -1, -1, 12, true },

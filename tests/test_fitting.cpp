@@ -110,11 +110,19 @@ TEST_P(TwoLines, KeepAPixelApartAndWithinTheirRow)
     MiFrame* frame = w.frame();
     frame->Show();
     settle();
+    std::vector<std::pair<wxWindow*, wxPoint>> before;
+    for ( wxWindow* child : frame->GetChildren() )
+        before.emplace_back(child, child->GetPosition());
     w.buscar();
     settleFrames();
 
+    // the name moves within its label, and no control from its place
+    for ( const auto& [child, at] : before )
+        EXPECT_EQ(child->GetPosition(), at) << utf8(child->GetName()) << " moved";
     auto* label = control<wxStaticText>(frame, "ID_STATICTEXT16");
     const DrawnText d = *drawnText(label);
+    EXPECT_GE(d.ink.GetTop(), label->GetRect().GetTop()) << "drawn above its label";
+    EXPECT_LE(d.ink.GetBottom(), label->GetRect().GetBottom()) << "drawn below its label";
     ASSERT_EQ(d.lines, c.whole ? 2 : 1);
     EXPECT_EQ(d.ellipsized, !c.whole);
     EXPECT_NEAR(label->GetFont().GetFractionalPointSize(), 8 * std::max(points, 10) / 10.0, 0.01)
@@ -329,6 +337,9 @@ TEST_P(CountInBorders, KeepsItsDigitsOffTheBorder)
     MiFrame* frame = w.frame();
     frame->Show();
     settle();
+    auto* siguiente = control<wxWindow>(frame, "ID_BUTTON2");
+    const wxRect home = control<wxWindow>(frame, "ID_TEXTCTRL3")->GetRect();
+    const wxPoint nextHome = siguiente->GetPosition();
     encontrados = count;
     frame->mostrarCuenta();
     settleFrames();
@@ -346,6 +357,18 @@ TEST_P(CountInBorders, KeepsItsDigitsOffTheBorder)
         << "drawn at " << d.logical.x << ".." << d.logical.GetRight() << " in " << room.x << ".."
         << room.GetRight() << " inside the border and padding";
     EXPECT_TRUE(d.inside.Contains(d.ink)) << "cut";
+    // centred in its height, as the other boxes' texts are
+    EXPECT_LE(std::abs(2 * d.logical.y + d.logical.height - 2 * d.inside.y - d.inside.height), 2)
+        << "drawn at " << d.logical.y << ".." << d.logical.GetBottom() << " in " << d.inside.y
+        << ".." << d.inside.GetBottom();
+    // up to six digits, in the theme's own borders, the box and Siguiente
+    // where they stood
+    if ( count < 1000000 && std::get<0>(GetParam()) == 0 )
+    {
+        EXPECT_EQ(box->GetRect(), home);
+        EXPECT_EQ(siguiente->GetPosition(), nextHome);
+    }
+    EXPECT_LE(box->GetRect().GetRight() + 1, siguiente->GetPosition().x) << "over Siguiente";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, CountInBorders,

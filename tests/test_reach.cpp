@@ -130,10 +130,26 @@ TEST_P(CountBox, ShowsEveryDigitInsideTheBox)
     EXPECT_LE(d.right, d.insideRight) << "the last digit is cut";
     // from the left, as a read-only box draws its text
     EXPECT_EQ(d.start, d.insideLeft + d.padding);
-    EXPECT_EQ(d.padding, 1);
+
+    // what the digits need at a size within a padding: their width, the
+    // padding and the borders
+    const wxFont theme = box->GetClassDefaultAttributes().font;
+    const int borders = box->GetSize().x - (d.insideRight - d.insideLeft);
+    const auto needs = [&](double size, int padding) {
+        wxFont f = theme;
+        f.SetFractionalPointSize(size);
+        int width = 0;
+        box->GetTextExtent(expected, &width, nullptr, nullptr, nullptr, &f);
+        return width + borders + 2 * padding;
+    };
+    // the theme's own padding, the search box's, wherever the count fits
+    // within it at some size; else a pixel a side
+    GtkStyleContext* search = gtk_widget_get_style_context(widget(w.frame(), "ID_TEXTCTRL2"));
+    GtkBorder own{};
+    gtk_style_context_get_padding(search, gtk_style_context_get_state(search), &own);
+    EXPECT_EQ(d.padding, needs(8, own.left) <= home.width ? own.left : 1);
 
     // the largest size that fits, no smaller than the window's smallest texts
-    const wxFont theme = box->GetClassDefaultAttributes().font;
     const double points = box->GetFont().GetFractionalPointSize();
     EXPECT_GE(points, 8);
     EXPECT_LE(points, theme.GetFractionalPointSize());
@@ -141,24 +157,15 @@ TEST_P(CountBox, ShowsEveryDigitInsideTheBox)
     {
         EXPECT_EQ(points, theme.GetFractionalPointSize());
     }
-    // what the digits need at a size: their width, the margins and borders
-    const int margins = box->GetSize().x - (d.insideRight - d.insideLeft) + d.padding * 2;
-    const auto needs = [&](double size) {
-        wxFont f = theme;
-        f.SetFractionalPointSize(size);
-        int width = 0;
-        box->GetTextExtent(expected, &width, nullptr, nullptr, nullptr, &f);
-        return width + margins;
-    };
     if ( points < theme.GetFractionalPointSize() )
     {
-        EXPECT_GT(needs(points + 1), home.width) << "it fits one size larger";
+        EXPECT_GT(needs(points + 1, d.padding), home.width) << "it fits one size larger";
     }
     // wider than its own only for a count that fits there at no size
     if ( box->GetSize().x > home.width )
     {
         EXPECT_EQ(points, 8);
-        EXPECT_GT(needs(8), home.width);
+        EXPECT_GT(needs(8, 1), home.width);
     }
     else
     {
@@ -177,7 +184,7 @@ TEST_P(CountBox, ShowsEveryDigitInsideTheBox)
 
 INSTANTIATE_TEST_SUITE_P(Digits, CountBox,
                          ::testing::Values(CountCase{ 3, true }, CountCase{ 42, true },
-                                           CountCase{ 513, true }, CountCase{ 7089, true },
+                                           CountCase{ 513, true }, CountCase{ 7089, false },
                                            CountCase{ 12345, false }, CountCase{ 654321, false },
                                            CountCase{ 1000000, false },
                                            CountCase{ 87177177, false },
@@ -189,7 +196,9 @@ TEST_F(Shown, CountBoxStaysClearOfItsCaption)
     const wxRect caption = control<wxWindow>(w.frame(), "ID_STATICTEXT13")->GetRect();
     const wxRect box = control<wxWindow>(w.frame(), "ID_TEXTCTRL3")->GetRect();
     EXPECT_FALSE(caption.Intersects(box));
-    EXPECT_EQ(box.GetRight(), 135) << "the right edge stays";
+    // a gap that keeps the two apart to the eye
+    const wxRect ink = drawnText(control<wxWindow>(w.frame(), "ID_STATICTEXT13"))->ink;
+    EXPECT_GE(box.x - (ink.GetRight() + 1), 3) << "the caption touches the box";
     const wxRect next = control<wxWindow>(w.frame(), "ID_BUTTON2")->GetRect();
     EXPECT_FALSE(next.Intersects(box));
 }
@@ -376,6 +385,8 @@ TEST_F(Shown, EachBoxAndValueIsLabelledByItsOwnCaption)
     EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL3")), "Encontrados");
     EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_TEXTCTRL2")), "Población a buscar");
     EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_BUTTON1")), "Buscar");
+    // the logo, which a reader would otherwise call a bare "icon"
+    EXPECT_EQ(accessibleName(control<wxWindow>(w.frame(), "ID_STATICBITMAP1")), "Logotipo");
     // a value label still reads as the value it shows
     w.type("madrid");
     w.buscar();
@@ -424,13 +435,13 @@ TEST(ScreenReader, IsToldWhatEachSearchStepShows)
         const wchar_t* typed; // null: Siguiente
         const char* told;
     } const steps[] = {
-        { L"alcalá", "2 encontrados: ALCALÁ DE HENARES, Madrid" },
+        { L"alcalá", "2 encontrados. ALCALÁ DE HENARES, Madrid" },
         { nullptr, "ALCALÁ LA REAL, Jaén" },
         { nullptr, "No hay más poblaciones" },
         { nullptr, "No hay más poblaciones" },
-        { L"madrid", "1 encontrado: MADRID, Madrid" },
+        { L"madrid", "1 encontrado. MADRID, Madrid" },
         { L"zz", "0 encontrados" },
-        { L"", "3 encontrados: MADRID, Madrid" },
+        { L"", "3 encontrados. MADRID, Madrid" },
     };
     AtkObject* window = gtk_widget_get_accessible(GTK_WIDGET(w.frame()->GetHandle()));
     for ( const Step& step : steps )
@@ -448,6 +459,9 @@ TEST(ScreenReader, IsToldWhatEachSearchStepShows)
         const auto told = heard.take();
         ASSERT_EQ(told.size(), 1u) << "one message a step";
         EXPECT_EQ(told[0].first, step.told);
+        // a reader at its default punctuation names these signs aloud
+        EXPECT_EQ(told[0].first.find_first_of(":;/()[]{}<>\"*#@&|\\_~^=+%"), std::string::npos)
+            << "a sign a screen reader speaks";
         EXPECT_EQ(told[0].second, window) << "told as the window's";
     }
 }

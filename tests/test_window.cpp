@@ -6,9 +6,11 @@
 #include "carpeta.h"
 
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/statbmp.h>
 #include <wx/tokenzr.h>
 #include <wx/translation.h>
+#include <wx/zstream.h>
 
 #include <clocale>
 #include <fcntl.h>
@@ -300,6 +302,35 @@ std::string pngClaiming(uint32_t width, uint32_t height)
     return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IEND", "");
 }
 
+// A PNG of 96 x 60 with a chunk of that type that claims 2^31 - 1 bytes and
+// holds eight: a decoder that believes it makes room for two gigabytes.
+std::string pngWithChunkClaiming(const char* type)
+{
+    const std::string iend = pngChunk("IEND", "");
+    std::string png = pngClaiming(96, 60);
+    png.erase(png.size() - iend.size());
+    return png + std::string("\x7f\xff\xff\xff", 4) + type + std::string(8, 'x') + iend;
+}
+
+// A PNG whose header claims 1024 x 1024 pixels of one bit, some 130 KiB of
+// image data, and whose image data inflates to 16 MiB.
+std::string pngInflatingPastItsPixels()
+{
+    wxMemoryOutputStream packed;
+    {
+        wxZlibOutputStream z(packed, 9, wxZLIB_ZLIB);
+        const std::string zeros(1 << 20, '\0');
+        for ( int i = 0; i < 16; ++i )
+            z.Write(zeros.data(), zeros.size());
+    }
+    std::string idat(packed.GetLength(), '\0');
+    packed.CopyTo(idat.data(), idat.size());
+    const std::string iend = pngChunk("IEND", "");
+    std::string png = pngClaiming(1024, 1024);
+    png.erase(png.size() - iend.size());
+    return png + pngChunk("IDAT", idat) + iend;
+}
+
 void writeLogo(const ScratchDir& d, const std::string& bytes)
 {
     d.write("logo.png", bytes);
@@ -350,12 +381,39 @@ const LogoCase kLogos[] = {
     { "pgm_maxval_0", [](const ScratchDir& d) { copyFixture(d, "pgm-maxval-0.pgm"); }, kNotPng },
     // a few bytes that would take gigabytes decoded
     { "png_26000_x_26000", [](const ScratchDir& d) { writeLogo(d, pngClaiming(26000, 26000)); },
-      L"No se carga el logo \"./logo.png\": mide 26000 x 26000 píxeles, más de 1024 x 1024." },
-    // the bound, either side of it
+      L"No se carga el logo \"./logo.png\": mide 26000 píxeles de ancho, más de 1024." },
+    // the bound, either side of it, each way
     { "png_1025_x_1", [](const ScratchDir& d) { writeLogo(d, pngClaiming(1025, 1)); },
-      L"mide 1025 x 1 píxeles" },
+      L"mide 1025 píxeles de ancho, más de 1024." },
     { "png_1_x_1025", [](const ScratchDir& d) { writeLogo(d, pngClaiming(1, 1025)); },
-      L"mide 1 x 1025 píxeles" },
+      L"mide 1025 píxeles de alto, más de 1024." },
+    // a few bytes whose text, palette or calibration chunk claims two gigabytes
+    { "png_tEXt_claiming_2_gib",
+      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("tEXt")); },
+      L"sus bloques dicen más bytes de los que tiene." },
+    { "png_zTXt_claiming_2_gib",
+      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("zTXt")); },
+      L"sus bloques dicen más bytes de los que tiene." },
+    { "png_iTXt_claiming_2_gib",
+      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("iTXt")); },
+      L"sus bloques dicen más bytes de los que tiene." },
+    { "png_sPLT_claiming_2_gib",
+      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("sPLT")); },
+      L"sus bloques dicen más bytes de los que tiene." },
+    { "png_sCAL_claiming_2_gib",
+      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("sCAL")); },
+      L"sus bloques dicen más bytes de los que tiene." },
+    { "png_pCAL_claiming_2_gib",
+      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("pCAL")); },
+      L"sus bloques dicen más bytes de los que tiene." },
+    // the decoder would inflate all of it before it said it was too much
+    { "png_inflating_past_its_pixels",
+      [](const ScratchDir& d) { writeLogo(d, pngInflatingPastItsPixels()); },
+      L"sus datos se inflan más de lo que piden sus píxeles." },
+    // an interlaced picture's image data is its seven passes'
+    { "png_interlaced",
+      [](const ScratchDir& d) { writeLogo(d, readFile(TESVILO_FIXTURES "/interlaced.png")); },
+      nullptr, wxSize(37, 23) },
     { "png_1024_x_1024",
       [](const ScratchDir& d) {
           ASSERT_TRUE(wxImage(1024, 1024).SaveFile(d.path() + "/logo.png", wxBITMAP_TYPE_PNG));
