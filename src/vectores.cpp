@@ -1,7 +1,7 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        vectores.cpp
 // Purpose:     The scan's vector code: the places of a key, the measure of
-//              one piece, and a walk over whole lines
+//              one piece, and the walks that count records over whole lines
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
@@ -37,9 +37,17 @@ namespace
 
 // 64 bytes at a time, so that the places of a byte among them fit in a word.
 using Tramo = hn::CappedTag<uint8_t, 64>;
+using Vector = hn::Vec<Tramo>;
+constexpr size_t TRAMO = 64;
+// Four tramos: the walks pass by this many bytes at once where nothing in
+// them needs a closer look.
+constexpr size_t GRUPO = 4 * TRAMO;
 
 // The portable target has vectors of one byte: plain loops serve it better.
 constexpr bool PORTATIL = HWY_TARGET == HWY_SCALAR;
+
+// No place found.
+constexpr size_t NINGUNO = ~size_t(0);
 
 // The mask's bits in a word. Read at the width they were stored at: a wider
 // read of a narrower store waits for it to reach the cache.
@@ -78,6 +86,16 @@ HWY_INLINE size_t primero(uint64_t w)
     return hwy::Num0BitsBelowLS1Bit_Nonzero64(w);
 }
 
+HWY_INLINE size_t ultimo(uint64_t w)
+{
+    return 63 - hwy::Num0BitsAboveMS1Bit_Nonzero64(w);
+}
+
+HWY_INLINE size_t contar(uint64_t w)
+{
+    return hwy::PopCount(w);
+}
+
 // The bits below bit k (0..64).
 HWY_INLINE uint64_t debajo(size_t k)
 {
@@ -95,7 +113,7 @@ HWY_INLINE Marcas marcar(const uint8_t* p)
     Marcas m;
     if constexpr ( PORTATIL )
     {
-        for ( size_t k = 0; k < 64; ++k )
+        for ( size_t k = 0; k < TRAMO; ++k )
         {
             m.dosPuntos |= uint64_t(p[k] == ':') << k;
             m.finLinea |= uint64_t(p[k] == '\n') << k;
@@ -107,7 +125,7 @@ HWY_INLINE Marcas marcar(const uint8_t* p)
     const auto dp = hn::Set(d, uint8_t(':'));
     const auto nl = hn::Set(d, uint8_t('\n'));
     const auto cero = hn::Zero(d);
-    for ( size_t k = 0; k < 64; k += hn::Lanes(d) )
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
     {
         const auto v = hn::LoadU(d, p + k);
         m.dosPuntos |= bits(d, hn::Eq(v, dp)) << k;
@@ -115,6 +133,14 @@ HWY_INLINE Marcas marcar(const uint8_t* p)
         m.nulo |= bits(d, hn::Eq(v, cero)) << k;
     }
     return m;
+}
+
+// The same of the n < 64 bytes at p; the bits from n on are left to the caller.
+HWY_INLINE Marcas marcarResto(const uint8_t* p, size_t n)
+{
+    uint8_t resto[TRAMO] = {};
+    std::memcpy(resto, p, n);
+    return marcar(resto);
 }
 
 // Where the colons and line ends lie in the 64 bytes at p, and whether a
@@ -133,7 +159,7 @@ HWY_INLINE Lineas marcarLineas(const uint8_t* p)
     // the least byte is a NUL where any is
     auto menor = hn::Set(d, uint8_t(0xFF));
     Lineas m;
-    for ( size_t k = 0; k < 64; k += hn::Lanes(d) )
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
     {
         const auto v = hn::LoadU(d, p + k);
         m.dosPuntos |= bits(d, hn::Eq(v, dp)) << k;
@@ -142,6 +168,34 @@ HWY_INLINE Lineas marcarLineas(const uint8_t* p)
     }
     m.nulo = !hn::AllFalse(d, hn::Eq(menor, hn::Zero(d)));
     return m;
+}
+
+// The colons and line ends of the 64 bytes at p, their least bytes kept in
+// menor, where a NUL byte makes a zero.
+HWY_INLINE void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea, Vector& menor)
+{
+    const Tramo d;
+    dosPuntos = 0;
+    finLinea = 0;
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
+    {
+        const auto v = hn::LoadU(d, p + k);
+        dosPuntos |= bits(d, hn::Eq(v, hn::Set(d, uint8_t(':')))) << k;
+        finLinea |= bits(d, hn::Eq(v, hn::Set(d, uint8_t('\n')))) << k;
+        menor = hn::Min(menor, v);
+    }
+}
+
+// The colons of the n bytes at p.
+HWY_INLINE size_t contarDosPuntos(const uint8_t* p, size_t n)
+{
+    size_t total = 0;
+    size_t k = 0;
+    for ( ; k + TRAMO <= n; k += TRAMO )
+        total += contar(marcar(p + k).dosPuntos);
+    if ( k < n )
+        total += contar(marcarResto(p + k, n - k).dosPuntos & debajo(n - k));
+    return total;
 }
 
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
@@ -164,25 +218,462 @@ bool pextRapido()
 }
 #endif
 
-// The same of the n < 64 bytes at p; the bits from n on are left to the caller.
-HWY_INLINE Marcas marcarResto(const uint8_t* p, size_t n)
+// ---------------------------------------------------------------------------
+// The places of a key
+
+// The key's bytes that filter the places where it may start in the bytes
+// at b: its first and its last, then its second and the one before its last.
+struct Filtro
 {
-    uint8_t resto[64] = {};
-    std::memcpy(resto, p, n);
-    return marcar(resto);
+    const uint8_t* b;
+    const uint8_t* c;
+    size_t k, segundo, penultimo;
+    Vector vPrimero, vUltimo, vSegundo, vPenultimo;
+};
+
+HWY_INLINE Filtro filtro(const uint8_t* b, std::string_view clave)
+{
+    const Tramo d;
+    const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
+    const size_t k = clave.size();
+    const size_t segundo = k > 1 ? 1 : 0;
+    const size_t penultimo = k > 1 ? k - 2 : 0;
+    return Filtro{ b,
+                   c,
+                   k,
+                   segundo,
+                   penultimo,
+                   hn::Set(d, c[0]),
+                   hn::Set(d, c[k - 1]),
+                   hn::Set(d, c[segundo]),
+                   hn::Set(d, c[penultimo]) };
+}
+
+// Zero in the lanes of the vector at en whose place passes the first and the
+// last byte: each byte xored with the key's. With TRES, the one before the
+// last byte too.
+template <bool TRES>
+HWY_INLINE Vector filtrar(const Filtro& f, size_t en)
+{
+    const Tramo d;
+    Vector v = hn::Or(hn::Xor(hn::LoadU(d, f.b + en), f.vPrimero),
+                      hn::Xor(hn::LoadU(d, f.b + en + f.k - 1), f.vUltimo));
+    if constexpr ( TRES )
+        v = hn::Or(v, hn::Xor(hn::LoadU(d, f.b + en + f.penultimo), f.vPenultimo));
+    return v;
+}
+
+// The bytes of the key that the filter leaves to compare at place j, whose
+// first two and last two bytes match.
+HWY_INLINE bool restoIgual(const Filtro& f, size_t j)
+{
+    return f.k <= 4 || std::memcmp(f.b + j + 2, f.c + 2, f.k - 4) == 0;
+}
+
+// The first place among the lanes at en that filtrado lets through where the
+// whole key lies, or NINGUNO.
+HWY_INLINE size_t probar(const Filtro& f, size_t en, Vector filtrado)
+{
+    const Tramo d;
+    const auto m = hn::And(hn::Eq(filtrado, hn::Zero(d)),
+                           hn::And(hn::Eq(hn::LoadU(d, f.b + en + f.segundo), f.vSegundo),
+                                   hn::Eq(hn::LoadU(d, f.b + en + f.penultimo), f.vPenultimo)));
+    for ( uint64_t w = bits(d, m); w; w &= w - 1 )
+    {
+        const size_t j = en + primero(w);
+        if ( restoIgual(f, j) )
+            return j;
+    }
+    return NINGUNO;
+}
+
+// Where rounds of four vectors stand: the place of the next one, and the
+// rounds that the filter let through in vain.
+struct Rondas
+{
+    size_t i;
+    size_t vanas;
+};
+
+// Rounds of four vectors from r.i on, while they fit in the candidates
+// places; the rounds where the least of the four has no zero (most of them)
+// are passed by at once. With paciencia, they stop where the filter has let
+// through more than one round in 32 in vain, for a finer one to go on.
+template <bool TRES>
+HWY_INLINE size_t porRondas(const Filtro& f, size_t candidatos, Rondas& r, bool paciencia)
+{
+    const Tramo d;
+    const size_t lanes = hn::Lanes(d);
+    const size_t ronda = 4 * lanes;
+    for ( ; r.i + ronda <= candidatos; r.i += ronda )
+    {
+        const Vector f0 = filtrar<TRES>(f, r.i);
+        const Vector f1 = filtrar<TRES>(f, r.i + lanes);
+        const Vector f2 = filtrar<TRES>(f, r.i + 2 * lanes);
+        const Vector f3 = filtrar<TRES>(f, r.i + 3 * lanes);
+        if ( hn::AllFalse(d, hn::Eq(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3)), hn::Zero(d))) )
+            continue;
+        size_t j = probar(f, r.i, f0);
+        if ( j == NINGUNO )
+            j = probar(f, r.i + lanes, f1);
+        if ( j == NINGUNO )
+            j = probar(f, r.i + 2 * lanes, f2);
+        if ( j == NINGUNO )
+            j = probar(f, r.i + 3 * lanes, f3);
+        if ( j != NINGUNO )
+            return j;
+        if ( paciencia && ++r.vanas * 32 > r.i / ronda + 64 )
+        {
+            r.i += ronda;
+            break;
+        }
+    }
+    return NINGUNO;
+}
+
+// The places from i on that rounds leave: a vector, then a byte at a time.
+HWY_INLINE size_t porVectores(const Filtro& f, size_t candidatos, size_t i)
+{
+    const size_t lanes = hn::Lanes(Tramo());
+    for ( ; i + lanes <= candidatos; i += lanes )
+    {
+        const size_t j = probar(f, i, filtrar<false>(f, i));
+        if ( j != NINGUNO )
+            return j;
+    }
+    for ( ; i < candidatos; ++i )
+        if ( f.b[i] == f.c[0] && std::memcmp(f.b + i, f.c, f.k) == 0 )
+            return i;
+    return NINGUNO;
+}
+
+// ---------------------------------------------------------------------------
+// The walk without a key
+
+// Where a walk over lines stands: the records counted, the start of the
+// current line, the bytes up to which the walk has judged them, and the
+// colons of the current line before there.
+struct Camino
+{
+    int64_t registros = 0;
+    size_t inicio = 0;
+    size_t base = 0;
+    size_t dosPuntos = 0;
+};
+
+// The separators (colons and line ends) gathered in their order by pext(),
+// a group of four tramos at once: a line is a record when the eight
+// separators before its line end are colons. It stops before a group that
+// holds a NUL byte, a line that may be longer than a piece (two tramos in a
+// row without a line end) or too many separators for one word, and leaves
+// the rest to the walk line by line.
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+HWY_INLINE void contarConPext(const uint8_t* b, size_t n, Camino& c)
+{
+    // the last eight separators, a line end as 1, the latest highest; the
+    // start counts as a line end
+    uint64_t cola = 0x80;
+    bool conFin = true; // the tramo before had a line end
+    for ( ; c.base + GRUPO <= n; c.base += GRUPO )
+    {
+        const uint8_t* g = b + c.base;
+        auto menor = hn::Set(Tramo(), uint8_t(0xFF));
+        uint64_t dp0, nl0, dp1, nl1, dp2, nl2, dp3, nl3;
+        separar(g, dp0, nl0, menor);
+        separar(g + TRAMO, dp1, nl1, menor);
+        separar(g + 2 * TRAMO, dp2, nl2, menor);
+        separar(g + 3 * TRAMO, dp3, nl3, menor);
+        const uint64_t s0 = dp0 | nl0, s1 = dp1 | nl1, s2 = dp2 | nl2, s3 = dp3 | nl3;
+        const size_t h0 = contar(s0), h1 = contar(s1), h2 = contar(s2), h3 = contar(s3);
+        const size_t total = h0 + h1 + h2 + h3;
+        // one test of all, not a branch each that the processor cannot foresee
+        const bool corta = ((nl0 | uint64_t(conFin)) != 0) & ((nl0 | nl1) != 0) & ((nl1 | nl2) != 0)
+                           & ((nl2 | nl3) != 0);
+        const bool sinNulo = hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo())));
+        if ( !(corta & (total <= 56) & sinNulo) )
+            break;
+        const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << (8 + h0))
+                           | (_pext_u64(nl2, s2) << (8 + h0 + h1))
+                           | (_pext_u64(nl3, s3) << (8 + h0 + h1 + h2));
+        // the separators with a line end among the eight before
+        uint64_t cerca = t | (t << 1);
+        cerca |= cerca << 2;
+        cerca |= cerca << 4;
+        cerca <<= 1;
+        c.registros += contar((t & ~cerca) >> 8);
+        cola = (t >> total) & 0xFF;
+        conFin = nl3 != 0;
+    }
+    // the walk line by line goes on from the start of the current line
+    const void* nl = memrchr(b, '\n', c.base);
+    c.inicio = nl ? static_cast<const uint8_t*>(nl) - b + 1 : 0;
+    // its colons: those in cola above its highest line end, eight or more
+    c.dosPuntos = cola ? hwy::Num0BitsAboveMS1Bit_Nonzero64(cola) - 56 : 8;
+}
+#endif
+
+// The lines one by one, from the masks of each tramo, as long as they are
+// no longer than a piece and hold no NUL byte.
+HWY_INLINE Recorrido contarPorLineas(const uint8_t* b, size_t n, Camino& c)
+{
+    for ( ; c.base + TRAMO <= n; c.base += TRAMO )
+    {
+        const Lineas m = marcarLineas(b + c.base);
+        // a NUL byte ends a piece's string early: its lines are the caller's
+        if ( m.nulo )
+            break;
+        uint64_t hecho = 0; // the bits of the lines already judged
+        for ( uint64_t w = m.finLinea; w; w &= w - 1 )
+        {
+            const size_t i = primero(w);
+            if ( c.base + i + 1 - c.inicio > size_t(TROZO) )
+                return Recorrido{ c.registros, c.inicio };
+            const uint64_t hasta = debajo(i + 1);
+            c.registros += c.dosPuntos + contar(m.dosPuntos & hasta & ~hecho) >= 8;
+            c.inicio = c.base + i + 1;
+            c.dosPuntos = 0;
+            hecho = hasta;
+        }
+        // the line that goes on past this tramo must stay one piece
+        if ( c.base + TRAMO - c.inicio > size_t(TROZO) )
+            break;
+        c.dosPuntos += contar(m.dosPuntos & ~hecho);
+    }
+    return Recorrido{ c.registros, c.inicio };
+}
+
+// The portable walk: a byte at a time, up to a byte below the line end's
+// ('\n': a NUL, a tab) or a line longer than a piece.
+HWY_INLINE Recorrido contarPorBytes(const uint8_t* b, size_t n)
+{
+    int64_t registros = 0;
+    size_t inicio = 0;
+    for ( ;; )
+    {
+        const size_t limite = std::min(n, inicio + TROZO);
+        size_t dosPuntos = 0;
+        size_t i = inicio;
+        for ( ; i < limite && b[i] > '\n'; ++i )
+            dosPuntos += b[i] == ':';
+        if ( i == limite || b[i] != '\n' )
+            return Recorrido{ registros, inicio };
+        registros += dosPuntos >= 8;
+        inicio = i + 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The walk with a key
+
+// What the masks of a tramo tell a walk with a key: the colons, the line
+// ends, the places that pass the key's first two and last two bytes, and
+// whether a NUL byte is among them.
+struct Senas
+{
+    uint64_t dosPuntos = 0, finLinea = 0, candidatos = 0;
+    bool nulo = false;
+};
+
+HWY_INLINE Senas marcarConClave(const Filtro& f, size_t base)
+{
+    const Tramo d;
+    auto menor = hn::Set(d, uint8_t(0xFF));
+    Senas s;
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
+    {
+        const auto v = hn::LoadU(d, f.b + base + k);
+        const auto w = hn::LoadU(d, f.b + base + k + f.k - 1);
+        s.dosPuntos |= bits(d, hn::Eq(v, hn::Set(d, uint8_t(':')))) << k;
+        s.finLinea |= bits(d, hn::Eq(v, hn::Set(d, uint8_t('\n')))) << k;
+        const auto bordes = hn::And(hn::Eq(v, f.vPrimero), hn::Eq(w, f.vUltimo));
+        const auto dentro =
+            hn::And(hn::Eq(hn::LoadU(d, f.b + base + k + f.segundo), f.vSegundo),
+                    hn::Eq(hn::LoadU(d, f.b + base + k + f.penultimo), f.vPenultimo));
+        s.candidatos |= bits(d, hn::And(bordes, dentro)) << k;
+        menor = hn::Min(menor, v);
+    }
+    s.nulo = !hn::AllFalse(d, hn::Eq(menor, hn::Zero(d)));
+    return s;
+}
+
+// The first tramo from base on, before fin, where a place passes the key's
+// first and last bytes, or the first at or past fin: a group at a time
+// while none does, where the least of their bytes xored with the key's has
+// no zero.
+HWY_INLINE size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
+{
+    const Tramo d;
+    const size_t lanes = hn::Lanes(d);
+    const auto sinCero = [&](size_t en, size_t bytes) {
+        auto menor = filtrar<false>(f, en);
+        for ( size_t k = lanes; k < bytes; k += lanes )
+            menor = hn::Min(menor, filtrar<false>(f, en + k));
+        return hn::AllFalse(d, hn::Eq(menor, hn::Zero(d)));
+    };
+    for ( ; base + GRUPO - TRAMO < fin && sinCero(base, GRUPO); base += GRUPO )
+    {
+    }
+    for ( ; base < fin && sinCero(base, TRAMO); base += TRAMO )
+    {
+    }
+    return base;
+}
+
+// Where a walk with a key stands: a walk's, and whether the key has been
+// found in the town of the current line, which is counted at its end.
+struct CaminoConClave
+{
+    Camino camino;
+    bool hallada = false;
+    // the key holds a colon or a line end, which no town holds
+    bool separador = false;
+};
+
+// The start of the line that holds byte en, knowing that one starts at
+// desde, at or before it.
+HWY_INLINE size_t inicioLinea(const uint8_t* b, size_t desde, size_t en)
+{
+    const void* nl = memrchr(b + desde, '\n', en - desde);
+    return nl ? static_cast<const uint8_t*>(nl) - b + 1 : desde;
+}
+
+// The walk's account brought up to base, past tramos it passed by: the
+// start of the line there and its colons before there, from the masks of
+// the tramos before. False where they cannot tell: a NUL byte in the line
+// before base, or a line longer than a piece.
+HWY_INLINE bool ponerAlDia(const Filtro& f, size_t base, Camino& c)
+{
+    size_t dosPuntos = 0;
+    for ( size_t t = base; t > c.inicio; )
+    {
+        // the tramo's bytes before t, from the line's known start on
+        const size_t a = t >= TRAMO ? t - TRAMO : 0;
+        const size_t desde = std::max(a, c.inicio);
+        const Marcas m = marcar(f.b + a);
+        uint64_t dentro = debajo(t - a) & ~debajo(desde - a);
+        const uint64_t nl = m.finLinea & dentro;
+        if ( nl )
+            dentro &= ~debajo(ultimo(nl) + 1);
+        if ( (m.nulo & dentro) || base - a >= size_t(TROZO) )
+        {
+            c.inicio = inicioLinea(f.b, c.inicio, base);
+            c.base = base;
+            return false;
+        }
+        dosPuntos += contar(m.dosPuntos & dentro);
+        if ( nl )
+        {
+            c.inicio = a + ultimo(nl) + 1;
+            break;
+        }
+        t = desde;
+    }
+    c.dosPuntos = dosPuntos;
+    c.base = base;
+    return true;
+}
+
+// Where a walk with a key stops before the tramo at c.base: at the start of
+// the piece that holds it. A line whose town holds the key lies in its first
+// piece, and stops it at its start.
+HWY_INLINE Recorrido parar(const CaminoConClave& w)
+{
+    const Camino& c = w.camino;
+    const size_t trozos = w.hallada ? 0 : (c.base - c.inicio) / size_t(TROZO);
+    return Recorrido{ c.registros, c.inicio + trozos * size_t(TROZO) };
+}
+
+// Judges the lines of the tramo at base with its masks, the line that
+// comes from before first. False where they cannot: a NUL byte, a line
+// longer than a piece, a key with a separator found in a town's place.
+HWY_INLINE bool juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
+{
+    Camino& c = w.camino;
+    const Senas s = marcarConClave(f, base);
+    if ( s.nulo )
+    {
+        if ( c.base != base )
+        {
+            c.inicio = inicioLinea(f.b, c.inicio, base);
+            c.base = base;
+        }
+        return false;
+    }
+    const uint64_t nl = s.finLinea;
+    // the end of the line from before, or the tramo's
+    const size_t primerFin = nl ? primero(nl) + 1 : TRAMO;
+    uint64_t candidatos = s.candidatos;
+    if ( c.base != base )
+    {
+        // past tramos passed by, the line from before is looked at only
+        // where a place lies in it
+        if ( candidatos & debajo(primerFin) )
+        {
+            if ( !ponerAlDia(f, base, c) )
+                return false;
+        }
+        else
+        {
+            c.inicio = base + primerFin;
+            c.dosPuntos = 0;
+        }
+    }
+    c.base = base;
+    if ( base + primerFin - c.inicio > size_t(TROZO) )
+        return false;
+    if ( w.hallada && nl )
+    {
+        c.registros += c.dosPuntos + contar(s.dosPuntos & debajo(primerFin)) >= 8;
+        w.hallada = false;
+        candidatos &= ~debajo(primerFin);
+    }
+    // a place, once the line it lies in has the key in its town, is not looked at
+    while ( candidatos && !w.hallada )
+    {
+        const size_t j = primero(candidatos);
+        candidatos &= candidatos - 1;
+        const uint64_t antes = debajo(j);
+        const uint64_t finesAntes = nl & antes;
+        const size_t inicio = finesAntes ? ultimo(finesAntes) + 1 : 0;
+        // the colons before it in its line: two, and it is in the town
+        const size_t dosPuntos =
+            contar(s.dosPuntos & antes & ~debajo(inicio)) + (finesAntes ? 0 : c.dosPuntos);
+        if ( dosPuntos != 2 || !restoIgual(f, base + j) )
+            continue;
+        if ( finesAntes )
+            c.inicio = base + inicio;
+        if ( w.separador )
+        {
+            w.hallada = true;
+            return false;
+        }
+        const uint64_t finesDespues = nl & ~antes;
+        if ( !finesDespues )
+        {
+            w.hallada = true;
+            break;
+        }
+        const size_t fin = primero(finesDespues);
+        c.registros += dosPuntos + contar(s.dosPuntos & debajo(fin) & ~antes) >= 8;
+        candidatos &= ~debajo(fin);
+    }
+    // the line that goes on past the tramo
+    if ( nl )
+    {
+        const size_t tras = ultimo(nl) + 1;
+        c.inicio = base + tras;
+        c.dosPuntos = contar(s.dosPuntos & ~debajo(tras));
+    }
+    else
+    {
+        c.dosPuntos += contar(s.dosPuntos);
+    }
+    c.base = base + TRAMO;
+    return true;
 }
 
 } // anonymous namespace
 
-// The first and the last byte of the key filter every place where it may
-// start, four vectors at a time: each byte is xored with the key's, so that
-// a place that may hold the key is a zero, and the rounds where the least of
-// the four has no zero (most of them) are passed by at once. Where they
-// pass, the second byte and the one before the last pass it again, and only
-// what passes those is compared. Where the filter lets through many places
-// that then fail (towns that all begin and end alike: PUEBLO 1 ... PUEBLO
-// 999999), the one before the last byte joins it: names that begin alike
-// mostly differ near their end.
 size_t buscar(const char* p, size_t n, std::string_view clave)
 {
     const size_t k = clave.size();
@@ -194,105 +685,41 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
         return at ? size_t(static_cast<const char*>(at) - p) : n;
     }
     const auto* b = reinterpret_cast<const uint8_t*>(p);
-    const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
+    const Filtro f = filtro(b, clave);
     const size_t candidatos = n - k + 1; // places where the key may start
-    const size_t segundo = k > 1 ? 1 : 0;
-    const size_t penultimo = k > 1 ? k - 2 : 0;
-    const Tramo d;
-    const size_t lanes = hn::Lanes(d);
-    const auto cero = hn::Zero(d);
-    const auto vPrimero = hn::Set(d, c[0]);
-    const auto vUltimo = hn::Set(d, c[k - 1]);
-    const auto vSegundo = hn::Set(d, c[segundo]);
-    const auto vPenultimo = hn::Set(d, c[penultimo]);
-    // zero in the lanes whose place passes the filter
-    const auto dos = [&](size_t en) {
-        return hn::Or(hn::Xor(hn::LoadU(d, b + en), vPrimero),
-                      hn::Xor(hn::LoadU(d, b + en + k - 1), vUltimo));
-    };
-    const auto tres = [&](size_t en) {
-        return hn::Or(dos(en), hn::Xor(hn::LoadU(d, b + en + penultimo), vPenultimo));
-    };
-    const auto probar = [&](size_t en, auto filtrado) -> size_t {
-        const auto m = hn::And(hn::Eq(filtrado, cero),
-                               hn::And(hn::Eq(hn::LoadU(d, b + en + segundo), vSegundo),
-                                       hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo)));
-        for ( uint64_t w = bits(d, m); w; w &= w - 1 )
-        {
-            const size_t j = en + primero(w);
-            // the first two bytes and the last two have been compared
-            if ( k <= 4 || std::memcmp(b + j + 2, c + 2, k - 4) == 0 )
-                return j;
-        }
-        return n;
-    };
-    // Rounds of four vectors from i on, filtered by filtro. With hasta, they
-    // stop where the filter has let more than one round in 32 through in
-    // vain, for a finer one to go on.
-    const size_t ronda = 4 * lanes;
-    size_t i = 0;
+    const size_t lanes = hn::Lanes(Tramo());
+    Rondas r{ 0, 0 };
     // the rounds load their first bytes whole vectors at a time from where
     // a vector starts: the first places, up to there, are probed alone
     if ( const size_t desfase = reinterpret_cast<uintptr_t>(b) % lanes;
          desfase && lanes <= candidatos )
     {
-        if ( const size_t j = probar(0, dos(0)); j != n )
+        if ( const size_t j = probar(f, 0, filtrar<false>(f, 0)); j != NINGUNO )
             return j;
-        i = lanes - desfase;
+        r.i = lanes - desfase;
     }
-    const auto rondas = [&](auto filtro, bool hasta) -> size_t {
-        size_t fallidas = 0;
-        for ( ; i + ronda <= candidatos; i += ronda )
-        {
-            const auto f0 = filtro(i);
-            const auto f1 = filtro(i + lanes);
-            const auto f2 = filtro(i + 2 * lanes);
-            const auto f3 = filtro(i + 3 * lanes);
-            if ( hn::AllFalse(d, hn::Eq(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3)), cero)) )
-                continue;
-            size_t j = probar(i, f0);
-            if ( j == n )
-                j = probar(i + lanes, f1);
-            if ( j == n )
-                j = probar(i + 2 * lanes, f2);
-            if ( j == n )
-                j = probar(i + 3 * lanes, f3);
-            if ( j != n )
-                return j;
-            if ( hasta && ++fallidas * 32 > i / ronda + 64 )
-            {
-                i += ronda;
-                break;
-            }
-        }
-        return n;
-    };
-    if ( const size_t j = rondas(dos, true); j != n )
-        return j;
-    if ( const size_t j = rondas(tres, false); j != n )
-        return j;
-    for ( ; i + lanes <= candidatos; i += lanes )
-    {
-        const size_t j = probar(i, dos(i));
-        if ( j != n )
-            return j;
-    }
-    for ( ; i < candidatos; ++i )
-        if ( b[i] == c[0] && std::memcmp(b + i, c, k) == 0 )
-            return i;
-    return n;
+    // Where the first and last bytes let through many places that then fail
+    // (towns that all begin and end alike: PUEBLO 1 ... PUEBLO 999999), the
+    // one before the last byte joins them: names that begin alike mostly
+    // differ near their end.
+    size_t j = porRondas<false>(f, candidatos, r, true);
+    if ( j == NINGUNO )
+        j = porRondas<true>(f, candidatos, r, false);
+    if ( j == NINGUNO )
+        j = porVectores(f, candidatos, r.i);
+    return j == NINGUNO ? n : j;
 }
 
-Medida medir(const char* p, size_t n)
+Pieza medir(const char* p, size_t n)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(p);
     const size_t limite = std::min(n, size_t(TROZO));
-    Medida m{ false, limite, false, 0, 0 };
-    int colones = 0;
+    Pieza m{ false, limite, false, 0, 0 };
+    int dosPuntos = 0;
     bool cadena = true; // no NUL byte yet: the C string goes on
-    for ( size_t k = 0; k < limite; k += 64 )
+    for ( size_t k = 0; k < limite; k += TRAMO )
     {
-        const Marcas t = k + 64 <= n ? marcar(b + k) : marcarResto(b + k, n - k);
+        const Marcas t = k + TRAMO <= n ? marcar(b + k) : marcarResto(b + k, n - k);
         const uint64_t dentro = debajo(limite - k);
         const uint64_t finLinea = t.finLinea & dentro;
         // the bytes of the piece here, its line end included
@@ -302,14 +729,14 @@ Medida medir(const char* p, size_t n)
             const uint64_t nulo = t.nulo & enPieza;
             uint64_t w = t.dosPuntos & enPieza & (nulo ? debajo(primero(nulo)) : ~uint64_t(0));
             // the second and third colons bound the town; the rest are counted
-            for ( ; w && colones < 3; w &= w - 1, ++colones )
+            for ( ; w && dosPuntos < 3; w &= w - 1, ++dosPuntos )
             {
-                if ( colones == 1 )
+                if ( dosPuntos == 1 )
                     m.poblacion = k + primero(w) + 1;
-                else if ( colones == 2 )
+                else if ( dosPuntos == 2 )
                     m.finPoblacion = k + primero(w);
             }
-            colones += static_cast<int>(hwy::PopCount(w));
+            dosPuntos += static_cast<int>(contar(w));
             cadena = nulo == 0;
         }
         if ( finLinea )
@@ -321,92 +748,58 @@ Medida medir(const char* p, size_t n)
     }
     // without a line end, a piece is TROZO bytes long
     m.entera = m.entera || limite == size_t(TROZO);
-    m.registro = colones >= 8;
+    m.registro = dosPuntos >= 8;
     return m;
 }
 
-Recorrido recorrer(const char* p, size_t n)
+Recorrido contarRegistros(const char* p, size_t n)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(p);
-    int64_t registros = 0;
-    size_t inicio = 0; // the start of the current line
     if constexpr ( PORTATIL )
-    {
-        for ( ;; )
-        {
-            const size_t limite = std::min(n, inicio + TROZO);
-            size_t colones = 0;
-            size_t i = inicio;
-            for ( ; i < limite && b[i] > '\n'; ++i )
-                colones += b[i] == ':';
-            if ( i == limite || b[i] != '\n' )
-                return Recorrido{ registros, inicio };
-            registros += colones >= 8;
-            inicio = i + 1;
-        }
-    }
-    size_t base = 0;
-    size_t antes = 0; // the current line's colons in the tramos before this one
+        return contarPorBytes(b, n);
+    Camino c;
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
     if ( pextRapido() )
-    {
-        // The separators (colons and line ends) in the order they come: a
-        // line is a record when the eight before its line end are colons.
-        // pext() gathers them. While no two tramos in a row lack a line
-        // end, every line is shorter than TROZO; the walk below takes over
-        // where that fails.
-        // cola: the last eight separators, a line end as 1, the latest
-        // highest; the start counts as a line end
-        uint64_t cola = 0x80;
-        int sinFin = 0; // tramos in a row without a line end
-        for ( ; base + 64 <= n; base += 64 )
-        {
-            const Lineas m = marcarLineas(b + base);
-            const uint64_t sep = m.dosPuntos | m.finLinea;
-            const size_t hay = hwy::PopCount(sep);
-            sinFin = m.finLinea ? 0 : sinFin + 1;
-            if ( m.nulo || sinFin > 1 || hay > 56 )
-                break;
-            const uint64_t t = (_pext_u64(m.finLinea, sep) << 8) | cola;
-            // the separators with a line end among the eight before
-            uint64_t cerca = t | (t << 1);
-            cerca |= cerca << 2;
-            cerca |= cerca << 4;
-            cerca <<= 1;
-            registros += hwy::PopCount((t & ~cerca) >> 8);
-            cola = (t >> hay) & 0xFF;
-        }
-        // the walk below goes on from the start of the current line
-        const void* nl = memrchr(b, '\n', base);
-        inicio = nl ? static_cast<const uint8_t*>(nl) - b + 1 : 0;
-        // its colons: those in cola above its highest line end, eight or more
-        antes = cola ? hwy::Num0BitsAboveMS1Bit_Nonzero64(cola) - 56 : 8;
-    }
+        contarConPext(b, n, c);
 #endif
-    for ( ; base + 64 <= n; base += 64 )
+    return contarPorLineas(b, n, c);
+}
+
+Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
+{
+    const size_t k = clave.size();
+    if constexpr ( PORTATIL )
     {
-        const Lineas m = marcarLineas(b + base);
-        // a NUL byte ends a piece's string early: its lines are the caller's
-        if ( m.nulo )
-            break;
-        uint64_t hecho = 0; // the bits of the lines already judged
-        for ( uint64_t w = m.finLinea; w; w &= w - 1 )
-        {
-            const size_t i = primero(w);
-            if ( base + i + 1 - inicio > size_t(TROZO) )
-                return Recorrido{ registros, inicio };
-            const uint64_t hasta = debajo(i + 1);
-            registros += antes + hwy::PopCount(m.dosPuntos & hasta & ~hecho) >= 8;
-            inicio = base + i + 1;
-            antes = 0;
-            hecho = hasta;
-        }
-        // the line that goes on past this tramo must stay one piece
-        if ( base + 64 - inicio > size_t(TROZO) )
-            break;
-        antes += hwy::PopCount(m.dosPuntos & ~hecho);
+        // the piece of the key's next place, or the last one
+        const size_t at = buscar(p, n, clave);
+        return Recorrido{ 0, n ? inicioPieza(p, 0, std::min(at, n - 1)) : 0 };
     }
-    return Recorrido{ registros, inicio };
+    const auto* b = reinterpret_cast<const uint8_t*>(p);
+    const Filtro f = filtro(b, clave);
+    CaminoConClave w;
+    w.separador = clave.find_first_of(":\n") != std::string_view::npos;
+    Camino& c = w.camino;
+    // the tramos before fin: the masks of one load the key's last byte of
+    // each place in it
+    const size_t fin = n + 1 >= TRAMO + k ? n + 2 - TRAMO - k : 0;
+    size_t base = 0;
+    for ( ;; )
+    {
+        // the line whose town holds the key is walked to its end
+        if ( !w.hallada )
+            base = proximoTramo(f, base, fin);
+        if ( base >= fin )
+            break;
+        if ( !juzgarTramo(f, base, w) )
+            return parar(w);
+        base += TRAMO;
+    }
+    if ( !w.hallada )
+    {
+        c.inicio = inicioLinea(b, c.inicio, base);
+        c.base = base;
+    }
+    return parar(w);
 }
 
 } // namespace HWY_NAMESPACE
@@ -420,21 +813,34 @@ namespace tesvilo::vectores
 
 HWY_EXPORT(buscar);
 HWY_EXPORT(medir);
-HWY_EXPORT(recorrer);
+HWY_EXPORT(contarRegistros);
+HWY_EXPORT(contarCoincidencias);
 
 size_t buscar(const char* p, size_t n, std::string_view clave)
 {
     return HWY_DYNAMIC_DISPATCH(buscar)(p, n, clave);
 }
 
-Medida medir(const char* p, size_t n)
+Pieza medir(const char* p, size_t n)
 {
     return HWY_DYNAMIC_DISPATCH(medir)(p, n);
 }
 
-Recorrido recorrer(const char* p, size_t n)
+size_t inicioPieza(const char* p, size_t desde, size_t en)
 {
-    return HWY_DYNAMIC_DISPATCH(recorrer)(p, n);
+    const void* nl = memrchr(p + desde, '\n', en - desde);
+    const size_t linea = nl ? static_cast<const char*>(nl) - p + 1 : desde;
+    return linea + (en - linea) / TROZO * TROZO;
+}
+
+Recorrido contarRegistros(const char* p, size_t n)
+{
+    return HWY_DYNAMIC_DISPATCH(contarRegistros)(p, n);
+}
+
+Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
+{
+    return HWY_DYNAMIC_DISPATCH(contarCoincidencias)(p, n, clave);
 }
 
 } // namespace tesvilo::vectores
