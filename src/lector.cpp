@@ -214,8 +214,9 @@ std::optional<Hallazgo> proximoRegistro(Piezas& piezas)
 }
 
 // The matching records from the position to the end: whole lines walked
-// with the vector code, and the pieces it leaves (long lines, NUL bytes, the
-// last lines of a block) measured one by one.
+// with the vector code, and the pieces it leaves measured one by one, up to
+// the end of their line (a long line, one with a NUL byte, the last lines
+// of a block).
 int64_t contarDesde(Piezas& piezas, std::string_view clave)
 {
     int64_t n = 0;
@@ -223,7 +224,7 @@ int64_t contarDesde(Piezas& piezas, std::string_view clave)
     {
         const char* b = piezas.bytes();
         size_t pos = piezas.posicion();
-        for ( ;; )
+        for ( bool entera = true; entera; )
         {
             const size_t resto = piezas.cargados() - pos;
             const vectores::Recorrido r =
@@ -231,11 +232,16 @@ int64_t contarDesde(Piezas& piezas, std::string_view clave)
                               : vectores::contarCoincidencias(b + pos, resto, clave);
             n += r.registros;
             pos += r.parada;
-            const vectores::Pieza m = piezas.medir(pos);
-            if ( !m.entera )
-                break;
-            n += clave.empty() ? m.registro : enPoblacion(b, m, clave);
-            pos = m.fin;
+            for ( bool finLinea = false; !finLinea; )
+            {
+                const vectores::Pieza m = piezas.medir(pos);
+                entera = m.entera;
+                if ( !entera )
+                    break;
+                n += clave.empty() ? m.registro : enPoblacion(b, m, clave);
+                pos = m.fin;
+                finLinea = b[pos - 1] == '\n';
+            }
         }
         piezas.pasar(pos);
     } while ( piezas.leer() );

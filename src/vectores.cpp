@@ -186,18 +186,6 @@ HWY_INLINE void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLine
     }
 }
 
-// The colons of the n bytes at p.
-HWY_INLINE size_t contarDosPuntos(const uint8_t* p, size_t n)
-{
-    size_t total = 0;
-    size_t k = 0;
-    for ( ; k + TRAMO <= n; k += TRAMO )
-        total += contar(marcar(p + k).dosPuntos);
-    if ( k < n )
-        total += contar(marcarResto(p + k, n - k).dosPuntos & debajo(n - k));
-    return total;
-}
-
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
 // pext() takes a cycle or three on Intel's processors with AVX2 and on AMD's
 // since Zen 3; AMD's before (families 0x15 to 0x18) run it in microcode, in
@@ -218,7 +206,6 @@ bool pextRapido()
 }
 #endif
 
-// ---------------------------------------------------------------------------
 // The places of a key
 
 // The key's bytes that filter the places where it may start in the bytes
@@ -347,7 +334,6 @@ HWY_INLINE size_t porVectores(const Filtro& f, size_t candidatos, size_t i)
     return NINGUNO;
 }
 
-// ---------------------------------------------------------------------------
 // The walk without a key
 
 // Where a walk over lines stands: the records counted, the start of the
@@ -462,22 +448,19 @@ HWY_INLINE Recorrido contarPorBytes(const uint8_t* b, size_t n)
     }
 }
 
-// ---------------------------------------------------------------------------
 // The walk with a key
 
-// What the masks of a tramo tell a walk with a key: the colons, the line
-// ends, the places that pass the key's first two and last two bytes, and
-// whether a NUL byte is among them.
+// What the masks of a tramo tell a walk with a key: where the colons, the
+// line ends and the NUL bytes lie, and the places that pass the key's first
+// two and last two bytes.
 struct Senas
 {
-    uint64_t dosPuntos = 0, finLinea = 0, candidatos = 0;
-    bool nulo = false;
+    uint64_t dosPuntos = 0, finLinea = 0, nulo = 0, candidatos = 0;
 };
 
 HWY_INLINE Senas marcarConClave(const Filtro& f, size_t base)
 {
     const Tramo d;
-    auto menor = hn::Set(d, uint8_t(0xFF));
     Senas s;
     for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
     {
@@ -485,15 +468,31 @@ HWY_INLINE Senas marcarConClave(const Filtro& f, size_t base)
         const auto w = hn::LoadU(d, f.b + base + k + f.k - 1);
         s.dosPuntos |= bits(d, hn::Eq(v, hn::Set(d, uint8_t(':')))) << k;
         s.finLinea |= bits(d, hn::Eq(v, hn::Set(d, uint8_t('\n')))) << k;
+        s.nulo |= bits(d, hn::Eq(v, hn::Zero(d))) << k;
         const auto bordes = hn::And(hn::Eq(v, f.vPrimero), hn::Eq(w, f.vUltimo));
         const auto dentro =
             hn::And(hn::Eq(hn::LoadU(d, f.b + base + k + f.segundo), f.vSegundo),
                     hn::Eq(hn::LoadU(d, f.b + base + k + f.penultimo), f.vPenultimo));
         s.candidatos |= bits(d, hn::And(bordes, dentro)) << k;
-        menor = hn::Min(menor, v);
     }
-    s.nulo = !hn::AllFalse(d, hn::Eq(menor, hn::Zero(d)));
     return s;
+}
+
+// Zero in the lanes whose place in the tramo at en, or in one of the tramo's
+// other vectors, passes the key's first and last bytes.
+HWY_INLINE Vector filtrarTramo(const Filtro& f, size_t en)
+{
+    constexpr size_t LANES = hn::MaxLanes(Tramo());
+    Vector menor = filtrar<false>(f, en);
+    for ( size_t k = LANES; k < TRAMO; k += LANES )
+        menor = hn::Min(menor, filtrar<false>(f, en + k));
+    return menor;
+}
+
+HWY_INLINE bool conCero(Vector v)
+{
+    const Tramo d;
+    return !hn::AllFalse(d, hn::Eq(v, hn::Zero(d)));
 }
 
 // The first tramo from base on, before fin, where a place passes the key's
@@ -502,30 +501,33 @@ HWY_INLINE Senas marcarConClave(const Filtro& f, size_t base)
 // no zero.
 HWY_INLINE size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
 {
-    const Tramo d;
-    const size_t lanes = hn::Lanes(d);
-    const auto sinCero = [&](size_t en, size_t bytes) {
-        auto menor = filtrar<false>(f, en);
-        for ( size_t k = lanes; k < bytes; k += lanes )
-            menor = hn::Min(menor, filtrar<false>(f, en + k));
-        return hn::AllFalse(d, hn::Eq(menor, hn::Zero(d)));
-    };
-    for ( ; base + GRUPO - TRAMO < fin && sinCero(base, GRUPO); base += GRUPO )
+    for ( ; base + GRUPO - TRAMO < fin; base += GRUPO )
     {
+        const Vector t0 = filtrarTramo(f, base);
+        const Vector t1 = filtrarTramo(f, base + TRAMO);
+        const Vector t2 = filtrarTramo(f, base + 2 * TRAMO);
+        const Vector t3 = filtrarTramo(f, base + 3 * TRAMO);
+        if ( !conCero(hn::Min(hn::Min(t0, t1), hn::Min(t2, t3))) )
+            continue;
+        if ( conCero(t0) )
+            return base;
+        if ( conCero(t1) )
+            return base + TRAMO;
+        return conCero(t2) ? base + 2 * TRAMO : base + 3 * TRAMO;
     }
-    for ( ; base < fin && sinCero(base, TRAMO); base += TRAMO )
+    for ( ; base < fin && !conCero(filtrarTramo(f, base)); base += TRAMO )
     {
     }
     return base;
 }
 
-// Where a walk with a key stands: a walk's, and whether the key has been
-// found in the town of the current line, which is counted at its end.
+// Where a walk with a key stands: the records counted, the end of the last
+// one (a line starts there), and whether the key holds a colon or a line
+// end, which no town holds.
 struct CaminoConClave
 {
-    Camino camino;
-    bool hallada = false;
-    // the key holds a colon or a line end, which no town holds
+    int64_t registros = 0;
+    size_t contadoHasta = 0;
     bool separador = false;
 };
 
@@ -537,139 +539,70 @@ HWY_INLINE size_t inicioLinea(const uint8_t* b, size_t desde, size_t en)
     return nl ? static_cast<const uint8_t*>(nl) - b + 1 : desde;
 }
 
-// The walk's account brought up to base, past tramos it passed by: the
-// start of the line there and its colons before there, from the masks of
-// the tramos before. False where they cannot tell: a NUL byte in the line
-// before base, or a line longer than a piece.
-HWY_INLINE bool ponerAlDia(const Filtro& f, size_t base, Camino& c)
+// Where a walk with a key stops at byte en: at the start of the piece
+// that holds it, or after the last record counted. Every piece before has
+// been judged: the places of the key in a line that the masks could not
+// judge stop the walk at once.
+HWY_INLINE size_t parada(const CaminoConClave& w, const uint8_t* b, size_t en)
 {
-    size_t dosPuntos = 0;
-    for ( size_t t = base; t > c.inicio; )
-    {
-        // the tramo's bytes before t, from the line's known start on
-        const size_t a = t >= TRAMO ? t - TRAMO : 0;
-        const size_t desde = std::max(a, c.inicio);
-        const Marcas m = marcar(f.b + a);
-        uint64_t dentro = debajo(t - a) & ~debajo(desde - a);
-        const uint64_t nl = m.finLinea & dentro;
-        if ( nl )
-            dentro &= ~debajo(ultimo(nl) + 1);
-        if ( (m.nulo & dentro) || base - a >= size_t(TROZO) )
-        {
-            c.inicio = inicioLinea(f.b, c.inicio, base);
-            c.base = base;
-            return false;
-        }
-        dosPuntos += contar(m.dosPuntos & dentro);
-        if ( nl )
-        {
-            c.inicio = a + ultimo(nl) + 1;
-            break;
-        }
-        t = desde;
-    }
-    c.dosPuntos = dosPuntos;
-    c.base = base;
-    return true;
+    if ( w.contadoHasta >= en )
+        return w.contadoHasta;
+    const size_t inicio = inicioLinea(b, w.contadoHasta, en);
+    return inicio + (en - inicio) / TROZO * TROZO;
 }
 
-// Where a walk with a key stops before the tramo at c.base: at the start of
-// the piece that holds it. A line whose town holds the key lies in its first
-// piece, and stops it at its start.
-HWY_INLINE Recorrido parar(const CaminoConClave& w)
+// Judges the lines of the tramo at base that hold a place of the key, from
+// the masks of the tramo and of those on either side: where a line starts
+// in the tramo before and ends in the one after, it is shorter than a
+// piece. Where the masks cannot judge one (it is longer, holds a NUL byte,
+// or the key holds a separator), gives where the walk stops; else NINGUNO.
+HWY_INLINE size_t juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
 {
-    const Camino& c = w.camino;
-    const size_t trozos = w.hallada ? 0 : (c.base - c.inicio) / size_t(TROZO);
-    return Recorrido{ c.registros, c.inicio + trozos * size_t(TROZO) };
-}
-
-// Judges the lines of the tramo at base with its masks, the line that
-// comes from before first. False where they cannot: a NUL byte, a line
-// longer than a piece, a key with a separator found in a town's place.
-HWY_INLINE bool juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
-{
-    Camino& c = w.camino;
     const Senas s = marcarConClave(f, base);
-    if ( s.nulo )
-    {
-        if ( c.base != base )
-        {
-            c.inicio = inicioLinea(f.b, c.inicio, base);
-            c.base = base;
-        }
-        return false;
-    }
-    const uint64_t nl = s.finLinea;
-    // the end of the line from before, or the tramo's
-    const size_t primerFin = nl ? primero(nl) + 1 : TRAMO;
+    // before the walk's start, a line starts there
+    const Marcas antes =
+        base >= TRAMO ? marcar(f.b + base - TRAMO) : Marcas{ 0, uint64_t(1) << 63, 0 };
+    const Marcas despues = marcar(f.b + base + TRAMO);
     uint64_t candidatos = s.candidatos;
-    if ( c.base != base )
-    {
-        // past tramos passed by, the line from before is looked at only
-        // where a place lies in it
-        if ( candidatos & debajo(primerFin) )
-        {
-            if ( !ponerAlDia(f, base, c) )
-                return false;
-        }
-        else
-        {
-            c.inicio = base + primerFin;
-            c.dosPuntos = 0;
-        }
-    }
-    c.base = base;
-    if ( base + primerFin - c.inicio > size_t(TROZO) )
-        return false;
-    if ( w.hallada && nl )
-    {
-        c.registros += c.dosPuntos + contar(s.dosPuntos & debajo(primerFin)) >= 8;
-        w.hallada = false;
-        candidatos &= ~debajo(primerFin);
-    }
-    // a place, once the line it lies in has the key in its town, is not looked at
-    while ( candidatos && !w.hallada )
+    if ( w.contadoHasta > base )
+        candidatos &= ~debajo(w.contadoHasta - base);
+    while ( candidatos )
     {
         const size_t j = primero(candidatos);
         candidatos &= candidatos - 1;
-        const uint64_t antes = debajo(j);
-        const uint64_t finesAntes = nl & antes;
-        const size_t inicio = finesAntes ? ultimo(finesAntes) + 1 : 0;
-        // the colons before it in its line: two, and it is in the town
-        const size_t dosPuntos =
-            contar(s.dosPuntos & antes & ~debajo(inicio)) + (finesAntes ? 0 : c.dosPuntos);
+        const uint64_t antesJ = debajo(j);
+        // the line's bytes before the place: in the tramo, or from the one before
+        const uint64_t finAntes = s.finLinea & antesJ;
+        const bool empiezaAqui = finAntes != 0;
+        if ( !empiezaAqui && !antes.finLinea )
+            return parada(w, f.b, base + j);
+        const size_t inicio = empiezaAqui ? ultimo(finAntes) + 1 : 0;
+        const size_t inicioAntes = antes.finLinea ? ultimo(antes.finLinea) + 1 : TRAMO;
+        const uint64_t enAntes = empiezaAqui ? 0 : ~debajo(inicioAntes);
+        const uint64_t enTramo = antesJ & ~debajo(inicio);
+        // two colons before it: it is in the town
+        const size_t dosPuntos = contar(antes.dosPuntos & enAntes) + contar(s.dosPuntos & enTramo);
         if ( dosPuntos != 2 || !restoIgual(f, base + j) )
             continue;
-        if ( finesAntes )
-            c.inicio = base + inicio;
-        if ( w.separador )
-        {
-            w.hallada = true;
-            return false;
-        }
-        const uint64_t finesDespues = nl & ~antes;
-        if ( !finesDespues )
-        {
-            w.hallada = true;
-            break;
-        }
-        const size_t fin = primero(finesDespues);
-        c.registros += dosPuntos + contar(s.dosPuntos & debajo(fin) & ~antes) >= 8;
-        candidatos &= ~debajo(fin);
+        // the line's bytes from the place on: in the tramo, or into the one after
+        const uint64_t finDespues = s.finLinea & ~antesJ;
+        const bool terminaAqui = finDespues != 0;
+        if ( !terminaAqui && !despues.finLinea )
+            return parada(w, f.b, base + j);
+        const size_t fin = terminaAqui ? primero(finDespues) : TRAMO;
+        const size_t finLuego = terminaAqui ? 0 : primero(despues.finLinea);
+        const uint64_t resto = ~antesJ & debajo(fin);
+        const uint64_t enDespues = debajo(finLuego);
+        const uint64_t nulo =
+            (antes.nulo & enAntes) | (s.nulo & (enTramo | resto)) | (despues.nulo & enDespues);
+        if ( nulo || w.separador )
+            return parada(w, f.b, base + j);
+        w.registros +=
+            dosPuntos + contar(s.dosPuntos & resto) + contar(despues.dosPuntos & enDespues) >= 8;
+        w.contadoHasta = terminaAqui ? base + fin + 1 : base + TRAMO + finLuego + 1;
+        candidatos &= terminaAqui ? ~debajo(fin + 1) : 0;
     }
-    // the line that goes on past the tramo
-    if ( nl )
-    {
-        const size_t tras = ultimo(nl) + 1;
-        c.inicio = base + tras;
-        c.dosPuntos = contar(s.dosPuntos & ~debajo(tras));
-    }
-    else
-    {
-        c.dosPuntos += contar(s.dosPuntos);
-    }
-    c.base = base + TRAMO;
-    return true;
+    return NINGUNO;
 }
 
 } // anonymous namespace
@@ -778,28 +711,21 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     const Filtro f = filtro(b, clave);
     CaminoConClave w;
     w.separador = clave.find_first_of(":\n") != std::string_view::npos;
-    Camino& c = w.camino;
     // the tramos before fin: the masks of one load the key's last byte of
-    // each place in it
-    const size_t fin = n + 1 >= TRAMO + k ? n + 2 - TRAMO - k : 0;
+    // each place in it, and the tramo after
+    const size_t carga = std::max(2 * TRAMO, TRAMO + k - 1);
+    const size_t fin = n >= carga ? n - carga + 1 : 0;
     size_t base = 0;
     for ( ;; )
     {
-        // the line whose town holds the key is walked to its end
-        if ( !w.hallada )
-            base = proximoTramo(f, base, fin);
+        base = proximoTramo(f, base, fin);
         if ( base >= fin )
             break;
-        if ( !juzgarTramo(f, base, w) )
-            return parar(w);
+        if ( const size_t hasta = juzgarTramo(f, base, w); hasta != NINGUNO )
+            return Recorrido{ w.registros, hasta };
         base += TRAMO;
     }
-    if ( !w.hallada )
-    {
-        c.inicio = inicioLinea(b, c.inicio, base);
-        c.base = base;
-    }
-    return parar(w);
+    return Recorrido{ w.registros, parada(w, b, base) };
 }
 
 } // namespace HWY_NAMESPACE
