@@ -274,44 +274,38 @@ HWY_INLINE size_t probar(const Filtro& f, size_t en, Vector filtrado)
     return NINGUNO;
 }
 
-// Where rounds of four vectors stand: the place of the next one, and the
-// rounds that the filter let through in vain.
-struct Rondas
-{
-    size_t i;
-    size_t vanas;
-};
-
-// Rounds of four vectors from r.i on, while they fit in the candidates
-// places; the rounds where the least of the four has no zero (most of them)
-// are passed by at once. With paciencia, they stop where the filter has let
-// through more than one round in 32 in vain, for a finer one to go on.
+// Rounds of four vectors from i on, while they fit before the last place
+// the key may start at; the rounds where the least of the four has no zero
+// (most of them) are passed by at once. With paciencia, they stop where the
+// filter has let through more than one round in 32 in vain, for a finer one
+// to go on.
 template <bool TRES>
-HWY_INLINE size_t porRondas(const Filtro& f, size_t candidatos, Rondas& r, bool paciencia)
+HWY_INLINE size_t porRondas(const Filtro& f, size_t candidatos, size_t& i, bool paciencia)
 {
     const Tramo d;
     const size_t lanes = hn::Lanes(d);
     const size_t ronda = 4 * lanes;
-    for ( ; r.i + ronda <= candidatos; r.i += ronda )
+    size_t vanas = 0; // the rounds that the filter let through in vain
+    for ( ; i + ronda <= candidatos; i += ronda )
     {
-        const Vector f0 = filtrar<TRES>(f, r.i);
-        const Vector f1 = filtrar<TRES>(f, r.i + lanes);
-        const Vector f2 = filtrar<TRES>(f, r.i + 2 * lanes);
-        const Vector f3 = filtrar<TRES>(f, r.i + 3 * lanes);
+        const Vector f0 = filtrar<TRES>(f, i);
+        const Vector f1 = filtrar<TRES>(f, i + lanes);
+        const Vector f2 = filtrar<TRES>(f, i + 2 * lanes);
+        const Vector f3 = filtrar<TRES>(f, i + 3 * lanes);
         if ( hn::AllFalse(d, hn::Eq(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3)), hn::Zero(d))) )
             continue;
-        size_t j = probar(f, r.i, f0);
+        size_t j = probar(f, i, f0);
         if ( j == NINGUNO )
-            j = probar(f, r.i + lanes, f1);
+            j = probar(f, i + lanes, f1);
         if ( j == NINGUNO )
-            j = probar(f, r.i + 2 * lanes, f2);
+            j = probar(f, i + 2 * lanes, f2);
         if ( j == NINGUNO )
-            j = probar(f, r.i + 3 * lanes, f3);
+            j = probar(f, i + 3 * lanes, f3);
         if ( j != NINGUNO )
             return j;
-        if ( paciencia && ++r.vanas * 32 > r.i / ronda + 64 )
+        if ( paciencia && ++vanas * 32 > i / ronda + 64 )
         {
-            r.i += ronda;
+            i += ronda;
             break;
         }
     }
@@ -478,14 +472,16 @@ HWY_INLINE Senas marcarConClave(const Filtro& f, size_t base)
     return s;
 }
 
-// Zero in the lanes whose place in the tramo at en, or in one of the tramo's
-// other vectors, passes the key's first and last bytes.
+// The least of filtrar() over the vectors of the tramo at en: a zero where
+// one of its places passes the key's first and last bytes (and with TRES
+// the one before the last).
+template <bool TRES>
 HWY_INLINE Vector filtrarTramo(const Filtro& f, size_t en)
 {
     constexpr size_t LANES = hn::MaxLanes(Tramo());
-    Vector menor = filtrar<false>(f, en);
+    Vector menor = filtrar<TRES>(f, en);
     for ( size_t k = LANES; k < TRAMO; k += LANES )
-        menor = hn::Min(menor, filtrar<false>(f, en + k));
+        menor = hn::Min(menor, filtrar<TRES>(f, en + k));
     return menor;
 }
 
@@ -496,17 +492,18 @@ HWY_INLINE bool conCero(Vector v)
 }
 
 // The first tramo from base on, before fin, where a place passes the key's
-// first and last bytes, or the first at or past fin: a group at a time
-// while none does, where the least of their bytes xored with the key's has
-// no zero.
+// first and last bytes (with TRES, and the one before the last), or the
+// first at or past fin: a group at a time while none does, where the least
+// of their bytes xored with the key's has no zero.
+template <bool TRES>
 HWY_INLINE size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
 {
     for ( ; base + GRUPO - TRAMO < fin; base += GRUPO )
     {
-        const Vector t0 = filtrarTramo(f, base);
-        const Vector t1 = filtrarTramo(f, base + TRAMO);
-        const Vector t2 = filtrarTramo(f, base + 2 * TRAMO);
-        const Vector t3 = filtrarTramo(f, base + 3 * TRAMO);
+        const Vector t0 = filtrarTramo<TRES>(f, base);
+        const Vector t1 = filtrarTramo<TRES>(f, base + TRAMO);
+        const Vector t2 = filtrarTramo<TRES>(f, base + 2 * TRAMO);
+        const Vector t3 = filtrarTramo<TRES>(f, base + 3 * TRAMO);
         if ( !conCero(hn::Min(hn::Min(t0, t1), hn::Min(t2, t3))) )
             continue;
         if ( conCero(t0) )
@@ -515,7 +512,7 @@ HWY_INLINE size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
             return base + TRAMO;
         return conCero(t2) ? base + 2 * TRAMO : base + 3 * TRAMO;
     }
-    for ( ; base < fin && !conCero(filtrarTramo(f, base)); base += TRAMO )
+    for ( ; base < fin && !conCero(filtrarTramo<TRES>(f, base)); base += TRAMO )
     {
     }
     return base;
@@ -621,7 +618,7 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
     const Filtro f = filtro(b, clave);
     const size_t candidatos = n - k + 1; // places where the key may start
     const size_t lanes = hn::Lanes(Tramo());
-    Rondas r{ 0, 0 };
+    size_t i = 0;
     // the rounds load their first bytes whole vectors at a time from where
     // a vector starts: the first places, up to there, are probed alone
     if ( const size_t desfase = reinterpret_cast<uintptr_t>(b) % lanes;
@@ -629,17 +626,17 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
     {
         if ( const size_t j = probar(f, 0, filtrar<false>(f, 0)); j != NINGUNO )
             return j;
-        r.i = lanes - desfase;
+        i = lanes - desfase;
     }
     // Where the first and last bytes let through many places that then fail
     // (towns that all begin and end alike: PUEBLO 1 ... PUEBLO 999999), the
     // one before the last byte joins them: names that begin alike mostly
     // differ near their end.
-    size_t j = porRondas<false>(f, candidatos, r, true);
+    size_t j = porRondas<false>(f, candidatos, i, true);
     if ( j == NINGUNO )
-        j = porRondas<true>(f, candidatos, r, false);
+        j = porRondas<true>(f, candidatos, i, false);
     if ( j == NINGUNO )
-        j = porVectores(f, candidatos, r.i);
+        j = porVectores(f, candidatos, i);
     return j == NINGUNO ? n : j;
 }
 
@@ -715,14 +712,22 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     // each place in it, and the tramo after
     const size_t carga = std::max(2 * TRAMO, TRAMO + k - 1);
     const size_t fin = n >= carga ? n - carga + 1 : 0;
+    // Where the first and last bytes let through many tramos where no
+    // place passes the key's four bytes (towns that all begin and end
+    // alike), the one before the last joins them, as in buscar().
     size_t base = 0;
+    size_t vanos = 0;
+    bool tres = false;
     for ( ;; )
     {
-        base = proximoTramo(f, base, fin);
+        base = tres ? proximoTramo<true>(f, base, fin) : proximoTramo<false>(f, base, fin);
         if ( base >= fin )
             break;
+        const int64_t antes = w.registros;
         if ( const size_t hasta = juzgarTramo(f, base, w); hasta != NINGUNO )
             return Recorrido{ w.registros, hasta };
+        vanos += w.registros == antes;
+        tres = tres || vanos * 32 > base / GRUPO + 64;
         base += TRAMO;
     }
     return Recorrido{ w.registros, parada(w, b, base) };
