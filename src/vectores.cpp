@@ -170,22 +170,6 @@ HWY_INLINE Lineas marcarLineas(const uint8_t* p)
     return m;
 }
 
-// The colons and line ends of the 64 bytes at p, their least bytes kept in
-// menor, where a NUL byte makes a zero.
-HWY_INLINE void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea, Vector& menor)
-{
-    const Tramo d;
-    dosPuntos = 0;
-    finLinea = 0;
-    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
-    {
-        const auto v = hn::LoadU(d, p + k);
-        dosPuntos |= bits(d, hn::Eq(v, hn::Set(d, uint8_t(':')))) << k;
-        finLinea |= bits(d, hn::Eq(v, hn::Set(d, uint8_t('\n')))) << k;
-        menor = hn::Min(menor, v);
-    }
-}
-
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
 // pext() takes a cycle or three on Intel's processors with AVX2 and on AMD's
 // since Zen 3; AMD's before (families 0x15 to 0x18) run it in microcode, in
@@ -341,13 +325,29 @@ struct Camino
     size_t dosPuntos = 0;
 };
 
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+// The colons and line ends of the 64 bytes at p, their least bytes kept in
+// menor, where a NUL byte makes a zero.
+HWY_INLINE void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea, Vector& menor)
+{
+    const Tramo d;
+    dosPuntos = 0;
+    finLinea = 0;
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
+    {
+        const auto v = hn::LoadU(d, p + k);
+        dosPuntos |= bits(d, hn::Eq(v, hn::Set(d, uint8_t(':')))) << k;
+        finLinea |= bits(d, hn::Eq(v, hn::Set(d, uint8_t('\n')))) << k;
+        menor = hn::Min(menor, v);
+    }
+}
+
 // The separators (colons and line ends) gathered in their order by pext(),
 // a group of four tramos at once: a line is a record when the eight
 // separators before its line end are colons. It stops before a group that
 // holds a NUL byte, a line that may be longer than a piece (two tramos in a
 // row without a line end) or too many separators for one word, and leaves
 // the rest to the walk line by line.
-#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
 HWY_INLINE void contarConPext(const uint8_t* b, size_t n, Camino& c)
 {
     // the last eight separators, a line end as 1, the latest highest; the
@@ -420,26 +420,6 @@ HWY_INLINE Recorrido contarPorLineas(const uint8_t* b, size_t n, Camino& c)
         c.dosPuntos += contar(m.dosPuntos & ~hecho);
     }
     return Recorrido{ c.registros, c.inicio };
-}
-
-// The portable walk: a byte at a time, up to a byte below the line end's
-// ('\n': a NUL, a tab) or a line longer than a piece.
-HWY_INLINE Recorrido contarPorBytes(const uint8_t* b, size_t n)
-{
-    int64_t registros = 0;
-    size_t inicio = 0;
-    for ( ;; )
-    {
-        const size_t limite = std::min(n, inicio + TROZO);
-        size_t dosPuntos = 0;
-        size_t i = inicio;
-        for ( ; i < limite && b[i] > '\n'; ++i )
-            dosPuntos += b[i] == ':';
-        if ( i == limite || b[i] != '\n' )
-            return Recorrido{ registros, inicio };
-        registros += dosPuntos >= 8;
-        inicio = i + 1;
-    }
 }
 
 // The walk with a key
@@ -686,7 +666,24 @@ Recorrido contarRegistros(const char* p, size_t n)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(p);
     if constexpr ( PORTATIL )
-        return contarPorBytes(b, n);
+    {
+        // a byte at a time, up to a byte below the line end's ('\n': a NUL,
+        // a tab) or a line longer than a piece
+        int64_t registros = 0;
+        size_t inicio = 0;
+        for ( ;; )
+        {
+            const size_t limite = std::min(n, inicio + TROZO);
+            size_t dosPuntos = 0;
+            size_t i = inicio;
+            for ( ; i < limite && b[i] > '\n'; ++i )
+                dosPuntos += b[i] == ':';
+            if ( i == limite || b[i] != '\n' )
+                return Recorrido{ registros, inicio };
+            registros += dosPuntos >= 8;
+            inicio = i + 1;
+        }
+    }
     Camino c;
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
     if ( pextRapido() )
