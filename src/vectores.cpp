@@ -424,32 +424,22 @@ HWY_INLINE Recorrido contarPorLineas(const uint8_t* b, size_t n, Camino& c)
 
 // The walk with a key
 
-// What the masks of a tramo tell a walk with a key: where the colons, the
-// line ends and the NUL bytes lie, and the places that pass the key's first
-// two and last two bytes.
-struct Senas
-{
-    uint64_t dosPuntos = 0, finLinea = 0, nulo = 0, candidatos = 0;
-};
-
-HWY_INLINE Senas marcarConClave(const Filtro& f, size_t base)
+// The places of the tramo at base that pass the key's first two and last
+// two bytes.
+HWY_INLINE uint64_t marcarLugares(const Filtro& f, size_t base)
 {
     const Tramo d;
-    Senas s;
+    uint64_t w = 0;
     for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
     {
-        const auto v = hn::LoadU(d, f.b + base + k);
-        const auto w = hn::LoadU(d, f.b + base + k + f.k - 1);
-        s.dosPuntos |= bits(d, hn::Eq(v, hn::Set(d, uint8_t(':')))) << k;
-        s.finLinea |= bits(d, hn::Eq(v, hn::Set(d, uint8_t('\n')))) << k;
-        s.nulo |= bits(d, hn::Eq(v, hn::Zero(d))) << k;
-        const auto bordes = hn::And(hn::Eq(v, f.vPrimero), hn::Eq(w, f.vUltimo));
-        const auto dentro =
-            hn::And(hn::Eq(hn::LoadU(d, f.b + base + k + f.segundo), f.vSegundo),
-                    hn::Eq(hn::LoadU(d, f.b + base + k + f.penultimo), f.vPenultimo));
-        s.candidatos |= bits(d, hn::And(bordes, dentro)) << k;
+        const uint8_t* en = f.b + base + k;
+        const auto bordes = hn::And(hn::Eq(hn::LoadU(d, en), f.vPrimero),
+                                    hn::Eq(hn::LoadU(d, en + f.k - 1), f.vUltimo));
+        const auto dentro = hn::And(hn::Eq(hn::LoadU(d, en + f.segundo), f.vSegundo),
+                                    hn::Eq(hn::LoadU(d, en + f.penultimo), f.vPenultimo));
+        w |= bits(d, hn::And(bordes, dentro)) << k;
     }
-    return s;
+    return w;
 }
 
 // The least of filtrar() over the vectors of the tramo at en: a zero where
@@ -535,18 +525,22 @@ HWY_INLINE size_t parada(const CaminoConClave& w, const uint8_t* b, size_t en)
 // or the key holds a separator), gives where the walk stops; else NINGUNO.
 HWY_INLINE size_t juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
 {
-    const Senas s = marcarConClave(f, base);
+    // the places in a line already counted are passed by
+    uint64_t lugares = marcarLugares(f, base);
+    if ( w.contadoHasta > base )
+        lugares &= ~debajo(w.contadoHasta - base);
+    // where the first and last bytes let through what the four do not
+    if ( !lugares )
+        return NINGUNO;
+    const Marcas s = marcar(f.b + base);
     // before the walk's start, a line starts there
     const Marcas antes =
         base >= TRAMO ? marcar(f.b + base - TRAMO) : Marcas{ 0, uint64_t(1) << 63, 0 };
     const Marcas despues = marcar(f.b + base + TRAMO);
-    uint64_t candidatos = s.candidatos;
-    if ( w.contadoHasta > base )
-        candidatos &= ~debajo(w.contadoHasta - base);
-    while ( candidatos )
+    while ( lugares )
     {
-        const size_t j = primero(candidatos);
-        candidatos &= candidatos - 1;
+        const size_t j = primero(lugares);
+        lugares &= lugares - 1;
         const uint64_t antesJ = debajo(j);
         // the line's bytes before the place: in the tramo, or from the one before
         const uint64_t finAntes = s.finLinea & antesJ;
@@ -577,7 +571,7 @@ HWY_INLINE size_t juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
         w.registros +=
             dosPuntos + contar(s.dosPuntos & resto) + contar(despues.dosPuntos & enDespues) >= 8;
         w.contadoHasta = terminaAqui ? base + fin + 1 : base + TRAMO + finLuego + 1;
-        candidatos &= terminaAqui ? ~debajo(fin + 1) : 0;
+        lugares &= terminaAqui ? ~debajo(fin + 1) : 0;
     }
     return NINGUNO;
 }
