@@ -489,8 +489,8 @@ HWY_INLINE size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
 }
 
 // Where a walk with a key stands: the records counted, the end of the last
-// one (a line starts there), and whether the key holds a colon or a line
-// end, which no town holds.
+// one or the walk's start (a line starts there), and whether the key holds
+// a colon or a line end, which no town holds.
 struct CaminoConClave
 {
     int64_t registros = 0;
@@ -532,11 +532,16 @@ HWY_INLINE size_t juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
     // where the first and last bytes let through what the four do not
     if ( !lugares )
         return NINGUNO;
-    const Marcas s = marcar(f.b + base);
+    Marcas s = marcar(f.b + base);
     // before the walk's start, a line starts there
-    const Marcas antes =
-        base >= TRAMO ? marcar(f.b + base - TRAMO) : Marcas{ 0, uint64_t(1) << 63, 0 };
+    Marcas antes = base >= TRAMO ? marcar(f.b + base - TRAMO) : Marcas{ 0, uint64_t(1) << 63, 0 };
     const Marcas despues = marcar(f.b + base + TRAMO);
+    // a line starts after the last record counted, or where the walk does:
+    // the bytes before it are a line's, whatever they hold
+    if ( w.contadoHasta > base )
+        s.finLinea |= uint64_t(1) << (w.contadoHasta - base - 1);
+    else if ( base >= TRAMO && w.contadoHasta > base - TRAMO )
+        antes.finLinea |= uint64_t(1) << (w.contadoHasta - (base - TRAMO) - 1);
     while ( lugares )
     {
         const size_t j = primero(lugares);
@@ -695,14 +700,18 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
         const size_t at = buscar(p, n, clave);
         return Recorrido{ 0, n ? inicioPieza(p, 0, std::min(at, n - 1)) : 0 };
     }
-    const auto* b = reinterpret_cast<const uint8_t*>(p);
+    // The tramos start where a vector does, up to 63 bytes before p: those
+    // bytes are passed by as a line's that ends before p.
+    const size_t desfase = reinterpret_cast<uintptr_t>(p) % TRAMO;
+    const auto* b = reinterpret_cast<const uint8_t*>(p) - desfase;
     const Filtro f = filtro(b, clave);
     CaminoConClave w;
+    w.contadoHasta = desfase;
     w.separador = clave.find_first_of(":\n") != std::string_view::npos;
     // the tramos before fin: the masks of one load the key's last byte of
     // each place in it, and the tramo after
     const size_t carga = std::max(2 * TRAMO, TRAMO + k - 1);
-    const size_t fin = n >= carga ? n - carga + 1 : 0;
+    const size_t fin = n + desfase >= carga ? n + desfase - carga + 1 : 0;
     // Where the first and last bytes let through many tramos where no
     // place passes the key's four bytes (towns that all begin and end
     // alike), the one before the last joins them, as in buscar().
@@ -716,12 +725,12 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
             break;
         const int64_t antes = w.registros;
         if ( const size_t hasta = juzgarTramo(f, base, w); hasta != NINGUNO )
-            return Recorrido{ w.registros, hasta };
+            return Recorrido{ w.registros, hasta - desfase };
         vanos += w.registros == antes;
         tres = tres || vanos * 32 > base / GRUPO + 64;
         base += TRAMO;
     }
-    return Recorrido{ w.registros, parada(w, b, base) };
+    return Recorrido{ w.registros, parada(w, b, base) - desfase };
 }
 
 } // namespace HWY_NAMESPACE

@@ -56,8 +56,9 @@ Recorrido contarRegistros(const char* p, size_t n);
 
 // The same for the records whose town holds the key (at least one byte):
 // only the lines where the key's first and last bytes meet are looked at
-// closely. The portable code walks no line: it leaves the piece of the
-// key's next place.
+// closely. Its loads start where a vector does, up to 63 bytes before p,
+// which must be readable. The portable code walks no line: it leaves the
+// piece of the key's next place.
 Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave);
 
 } // namespace tesvilo::vectores
