@@ -56,6 +56,9 @@ public:
         char* const p = m_memoria.get() + FRENTE;
         m_lectura = p + (FRENTE - reinterpret_cast<uintptr_t>(p) % FRENTE) % FRENTE;
         m_bytes = m_lectura;
+        // the vector code loads from where a vector starts, up to 63 bytes
+        // before the bytes at hand, and passes them by: they hold nothing
+        std::memset(m_memoria.get(), 0, m_lectura - m_memoria.get());
         const long base = std::ftell(f);
         m_base = base < 0 ? 0 : base;
     }
