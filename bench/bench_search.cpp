@@ -1,7 +1,11 @@
 // Times "Buscar" (count, then the first match) and a "Siguiente" walk on the
 // real window, and in the same run, on the same file: `grep -c KEY FILE`,
-// `rg -c KEY FILE`, and one plain read() pass over the file that does no work
-// (the copy floor: two of them are as fast as two passes can be).
+// `rg -c KEY FILE`, one plain read() pass over the file that does no work
+// (the copy floor: two of them are as fast as two passes can be), and the
+// least look: a read() pass that loads every byte it read once, over the
+// whole file and up to the end of the first match. Buscar's least work is
+// those two looks: the count must look at every byte, the second pass at
+// every byte up to its match.
 //
 //   bench_search DATA_DIR [--huge] [--target NAME]
 //
@@ -10,8 +14,9 @@
 // "PUEBLO " (10,000,000 with --huge); and one line of 16 MB without a line
 // end. Each file is written, flushed to the disk and read once before it is
 // timed, so that the page cache holds it alike for every program. Then each
-// round times ours, grep, rg and the floor in turn; the table gives the best
-// round of each and the spread of the rounds. --target runs the scan's code
+// round times in turn the least look over the whole file and up to the first
+// match, the floor, ours, grep and rg; the table gives the best round of
+// each and the spread of the rounds. --target runs the scan's code
 // for one instruction set (AVX2, AVX3, SSE4, ...) instead of the best one.
 #include "main.h"
 
@@ -152,7 +157,7 @@ struct Row
     std::string key;
     double mb = 0;
     wxString count;
-    Series buscar, grep, rg, floor, look;
+    Series buscar, grep, rg, floor, look, lookToMatch;
     double walkStep = 0;
     int walked = 0;
 };
@@ -211,17 +216,23 @@ uint64_t orAll(const char* p, size_t n)
     return acc;
 }
 
-// The least that a look after read() can do: the floor's pass, then every
-// byte of each block loaded once. What it costs over the floor, any scan
-// that reads with read() pays as well.
-void lookPass(const std::string& path)
+// The least that a look after read() can do: the floor's pass over the
+// first `bytes` bytes of the file, then every byte of each block loaded
+// once. What it costs over the floor, any scan that reads with read() pays
+// as well.
+void lookPass(const std::string& path, off_t bytes)
 {
     alignas(4096) static char buf[256 * 1024];
     static volatile uint64_t sink;
     const int fd = open(path.c_str(), O_RDONLY);
     ssize_t got = 0;
-    while ( (got = read(fd, buf, sizeof buf)) > 0 )
+    for ( off_t left = bytes; left > 0; left -= got )
+    {
+        got = read(fd, buf, static_cast<size_t>(std::min<off_t>(left, sizeof buf)));
+        if ( got <= 0 )
+            break;
         sink = sink | orAll(buf, static_cast<size_t>(got));
+    }
     close(fd);
 }
 
@@ -262,11 +273,16 @@ Row measure(const std::string& dir, const std::string& name, const std::string& 
     row.key = key.empty() ? "(empty)" : key;
     row.mb = mb;
     const std::string out = path + ".count";
-    // the floor just before ours, so that a round's ratio compares passes
-    // that the machine ran alike
+    // where the second pass stops: after the first match, or at the end
+    box->SetValue(wxString::FromUTF8(key));
+    click(frame, idBuscar);
+    const off_t toMatch = std::ftell(fichero);
+    // the looks and the floor just before ours, so that a round's ratio
+    // compares passes that the machine ran alike
     for ( int r = 0; r < rounds; ++r )
     {
-        row.look.values.push_back(timeOnce([&] { lookPass(path); }));
+        row.look.values.push_back(timeOnce([&] { lookPass(path, st.st_size); }));
+        row.lookToMatch.values.push_back(timeOnce([&] { lookPass(path, toMatch); }));
         row.floor.values.push_back(timeOnce([&] { copyPass(path); }));
         row.buscar.values.push_back(timeOnce([&] {
             box->SetValue(wxString::FromUTF8(key));
@@ -342,9 +358,9 @@ void print(const std::vector<Row>& rows, double grepStart, double rgStart)
                 firstLine("grep --version").c_str(), firstLine("rg --version").c_str());
     std::printf("start-up on an empty file: grep %.2f ms, rg %.2f ms\n", grepStart * 1e3,
                 rgStart * 1e3);
-    std::printf("\n%-10s %-14s %6s %8s %9s %5s %8s %8s %8s %5s %6s %6s %7s %5s %8s\n", "file",
-                "key", "MB", "matches", "Buscar ms", "+-%", "grep ms", "rg ms", "copy ms", "look",
-                "x grep", "x rg", "x 2copy", "+-", "Sig. us");
+    std::printf("\n%-10s %-14s %6s %8s %9s %5s %8s %8s %8s %5s %6s %6s %7s %5s %7s %5s %8s\n",
+                "file", "key", "MB", "matches", "Buscar ms", "+-%", "grep ms", "rg ms", "copy ms",
+                "look", "x grep", "x rg", "x 2copy", "+-", "x least", "+-", "Sig. us");
     // a program's start-up that is a tenth of its time or more says
     // nothing of its search
     const auto against = [](const Series& ours, const Series& other, double start) {
@@ -356,15 +372,21 @@ void print(const std::vector<Row>& rows, double grepStart, double rgStart)
     for ( const Row& r : rows )
     {
         const Ratio floor = ratio(r.buscar, r.floor, 2);
+        // the least work, round by round: a look at the whole file and one
+        // up to the first match
+        Series least;
+        for ( size_t i = 0; i < r.look.values.size(); ++i )
+            least.values.push_back(r.look.values[i] + r.lookToMatch.values[i]);
+        const Ratio overLeast = ratio(r.buscar, least, 1);
         std::printf("%-10s %-14s %6.1f %8s %9.2f %5.1f %8.2f %8.2f %8.2f %5.2f %s %s %7.2f %5.2f"
-                    " %8.1f\n",
+                    " %7.2f %5.2f %8.1f\n",
                     r.file.c_str(), r.key.c_str(), r.mb, r.count.utf8_string().c_str(),
                     r.buscar.lowest() * 1e3, r.buscar.spread() * 100, r.grep.lowest() * 1e3,
                     r.rg.lowest() * 1e3, r.floor.lowest() * 1e3,
                     r.look.lowest() / r.floor.lowest(),
                     against(r.buscar, r.grep, grepStart).c_str(),
                     against(r.buscar, r.rg, rgStart).c_str(), floor.value, floor.spread,
-                    r.walkStep * 1e6);
+                    overLeast.value, overLeast.spread, r.walkStep * 1e6);
     }
     std::printf(
         "\nEach time is the best of its rounds; +-%%: half the middle half of the rounds, against"
@@ -372,8 +394,10 @@ void print(const std::vector<Row>& rows, double grepStart, double rgStart)
         " same file;\n  - where the program's start-up is a tenth of its time or more.\nx 2copy:"
         " one Buscar over two plain read() passes of the file (copy ms is one);\n  +-: half the"
         " middle half of the rounds' own ratios.\nlook: a read() pass that loads every byte of each"
-        " block once, over copy ms:\n  the least that any look after read() adds.\nSig. us: the mean step of a walk of up to 1000"
-        " matches.\n");
+        " block once, over copy ms:\n  the least that any look after read() adds.\nx least: one Buscar"
+        " over its least work, in the same rounds: one look at the whole file\n  and one up to the"
+        " end of its first match; +-: half the middle half of the rounds' own ratios.\nSig. us:"
+        " the mean step of a walk of up to 1000 matches.\n");
 }
 
 } // anonymous namespace

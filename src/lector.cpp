@@ -56,12 +56,15 @@ public:
         char* const p = m_memoria.get() + FRENTE;
         m_lectura = p + (FRENTE - reinterpret_cast<uintptr_t>(p) % FRENTE) % FRENTE;
         m_bytes = m_lectura;
+        // the vector code loads from where a vector starts, up to 63 bytes
+        // before the bytes at hand, and passes them by: they hold nothing
+        std::memset(m_memoria.get(), 0, m_lectura - m_memoria.get());
         const long base = std::ftell(f);
         m_base = base < 0 ? 0 : base;
     }
 
     const char* bytes() const { return m_bytes; }
-    size_t hay() const { return m_hay; }
+    size_t cargados() const { return m_cargados; }
     size_t posicion() const { return m_pos; }
     // Everything before hasta, which starts a piece, has been judged.
     void pasar(size_t hasta) { m_pos = hasta; }
@@ -73,13 +76,13 @@ public:
     {
         if ( m_finFichero || m_error )
             return false;
-        const size_t queda = m_hay - m_pos;
+        const size_t queda = m_cargados - m_pos;
         std::memmove(m_lectura - queda, m_bytes + m_pos, queda);
         m_base += static_cast<long>(m_pos);
         m_bytes = m_lectura - queda;
         m_pos = 0;
         const size_t leido = std::fread(m_lectura, 1, m_bloque, m_fichero);
-        m_hay = queda + leido;
+        m_cargados = queda + leido;
         // a short read is the end of the file or a read error
         if ( leido < m_bloque )
         {
@@ -90,43 +93,37 @@ public:
         return leido > 0 || m_finFichero;
     }
 
-    // The start of the piece that holds byte p, knowing that a piece
-    // starts at desde, at or before it.
-    size_t inicio(size_t desde, size_t p) const
-    {
-        const void* nl = memrchr(m_bytes + desde, '\n', p - desde);
-        const size_t linea = nl ? static_cast<const char*>(nl) - m_bytes + 1 : desde;
-        return linea + (p - linea) / TROZO * TROZO;
-    }
-
     // The piece that starts at s; whole when its end is loaded, or when it
     // is the last one of the file.
-    vectores::Medida medir(size_t s) const
+    vectores::Pieza medir(size_t s) const
     {
-        vectores::Medida m = vectores::medir(m_bytes + s, m_hay - s);
-        m.entera = m.entera || (m_finFichero && s < m_hay);
+        vectores::Pieza m = vectores::medir(m_bytes + s, m_cargados - s);
+        m.entera = m.entera || (m_finFichero && s < m_cargados);
         m.fin += s;
         m.poblacion += s;
         m.finPoblacion += s;
         return m;
     }
 
-    // Hands back the piece found and moves the file past it, to where
-    // fgets() would have left it.
-    std::string tomar(const Hallazgo& h)
+    // The bytes of a piece found.
+    std::string texto(const Hallazgo& h) const
     {
-        std::string pieza(m_bytes + h.inicio, h.fin - h.inicio);
+        return std::string(m_bytes + h.inicio, h.fin - h.inicio);
+    }
+
+    // Moves the file past a piece found, to where fgets() would have left it.
+    void situarTras(const Hallazgo& h)
+    {
         // a seek to a place already read cannot fail on a file
         (void)std::fseek(m_fichero, m_base + static_cast<long>(h.fin), SEEK_SET);
         // a piece that the end of the file cut short left fgets() at the end
         // of the file; the seek forgot that, a read at the end learns it again
-        if ( pieza.size() < size_t(TROZO) && pieza.back() != '\n' )
+        if ( h.fin - h.inicio < size_t(TROZO) && m_bytes[h.fin - 1] != '\n' )
         {
             const int c = std::fgetc(m_fichero);
             if ( c != EOF )
                 (void)std::ungetc(c, m_fichero);
         }
-        return pieza;
     }
 
     // After a read error: the file back where the pieces not yet judged
@@ -141,46 +138,49 @@ private:
     FILE* const m_fichero;
     size_t m_bloque; // the size of the next read
     const std::unique_ptr<char[]> m_memoria;
-    char* m_lectura;     // where each block is read to
-    const char* m_bytes; // the bytes at hand: the rest kept, then the block
-    long m_base = 0;     // the file offset of m_bytes[0]
-    size_t m_hay = 0;    // bytes at hand
-    size_t m_pos = 0;    // the start of the first piece not yet judged
+    char* m_lectura;       // where each block is read to
+    const char* m_bytes;   // the bytes at hand: the rest kept, then the block
+    long m_base = 0;       // the file offset of m_bytes[0]
+    size_t m_cargados = 0; // the bytes at hand
+    size_t m_pos = 0;      // the start of the first piece not yet judged
     bool m_finFichero = false;
     bool m_error = false;
 };
 
+// Whether a whole piece at hand is a record whose town holds the key.
+bool enPoblacion(const char* bytes, const vectores::Pieza& m, std::string_view clave)
+{
+    const size_t largo = m.finPoblacion - m.poblacion;
+    return m.registro && vectores::buscar(bytes + m.poblacion, largo, clave) < largo;
+}
+
 // The next piece from the position on that is a record whose town holds
 // the key. Only the places where the key occurs are looked at, each once:
 // its piece is measured, and the key must lie in the town field whole. A key
-// before the town is looked for again in the town alone; one after it, or
-// across its end, means that the piece does not match.
+// after the town, or across its end, means that the piece does not match.
 std::optional<Hallazgo> proximoConClave(Piezas& piezas, std::string_view clave)
 {
     do
     {
         const char* b = piezas.bytes();
-        const size_t hay = piezas.hay();
+        const size_t cargados = piezas.cargados();
         size_t pos = piezas.posicion();
-        while ( pos < hay )
+        while ( pos < cargados )
         {
-            const size_t at = pos + vectores::buscar(b + pos, hay - pos, clave);
+            const size_t at = pos + vectores::buscar(b + pos, cargados - pos, clave);
             // with no key left here, only an unfinished last piece is kept
-            const size_t s = piezas.inicio(pos, at == hay ? hay - 1 : at);
-            const vectores::Medida m = piezas.medir(s);
+            const size_t s = vectores::inicioPieza(b, pos, at == cargados ? cargados - 1 : at);
+            const vectores::Pieza m = piezas.medir(s);
             if ( !m.entera )
             {
                 pos = s;
                 break;
             }
             pos = m.fin;
-            if ( at == hay || !m.registro || at + clave.size() > m.finPoblacion )
-                continue;
-            const bool enPoblacion =
-                at >= m.poblacion
-                || vectores::buscar(b + m.poblacion, m.finPoblacion - m.poblacion, clave)
-                       < m.finPoblacion - m.poblacion;
-            if ( enPoblacion )
+            // a key found before the town is looked for again in the town alone
+            const bool halla = at != cargados && m.registro && at + clave.size() <= m.finPoblacion
+                               && (at >= m.poblacion || enPoblacion(b, m, clave));
+            if ( halla )
             {
                 piezas.pasar(pos);
                 return Hallazgo{ s, m.fin };
@@ -200,7 +200,7 @@ std::optional<Hallazgo> proximoRegistro(Piezas& piezas)
         size_t pos = piezas.posicion();
         for ( ;; )
         {
-            const vectores::Medida m = piezas.medir(pos);
+            const vectores::Pieza m = piezas.medir(pos);
             if ( !m.entera )
                 break;
             const size_t s = pos;
@@ -216,26 +216,35 @@ std::optional<Hallazgo> proximoRegistro(Piezas& piezas)
     return std::nullopt;
 }
 
-// The records from the position to the end: whole lines walked with the
-// vector code, and the pieces it leaves (long lines, NUL bytes, the last
-// lines of a block) measured one by one.
-int64_t contarRegistros(Piezas& piezas)
+// The matching records from the position to the end: whole lines walked
+// with the vector code, and the pieces it leaves measured one by one, up to
+// the end of their line (a long line, one with a NUL byte, the last lines
+// of a block).
+int64_t contarDesde(Piezas& piezas, std::string_view clave)
 {
     int64_t n = 0;
     do
     {
         const char* b = piezas.bytes();
         size_t pos = piezas.posicion();
-        for ( ;; )
+        for ( bool entera = true; entera; )
         {
-            const vectores::Recorrido r = vectores::recorrer(b + pos, piezas.hay() - pos);
+            const size_t resto = piezas.cargados() - pos;
+            const vectores::Recorrido r =
+                clave.empty() ? vectores::contarRegistros(b + pos, resto)
+                              : vectores::contarCoincidencias(b + pos, resto, clave);
             n += r.registros;
             pos += r.parada;
-            const vectores::Medida m = piezas.medir(pos);
-            if ( !m.entera )
-                break;
-            n += m.registro;
-            pos = m.fin;
+            for ( bool finLinea = false; !finLinea; )
+            {
+                const vectores::Pieza m = piezas.medir(pos);
+                entera = m.entera;
+                if ( !entera )
+                    break;
+                n += clave.empty() ? m.registro : enPoblacion(b, m, clave);
+                pos = m.fin;
+                finLinea = b[pos - 1] == '\n';
+            }
         }
         piezas.pasar(pos);
     } while ( piezas.leer() );
@@ -247,16 +256,7 @@ int64_t contarRegistros(Piezas& piezas)
 Cuenta contar(FILE* f, const char* clave)
 {
     Piezas piezas(f, BLOQUE);
-    int64_t n = 0;
-    if ( const std::string_view vista(clave); !vista.empty() )
-    {
-        while ( proximoConClave(piezas, vista) )
-            ++n;
-    }
-    else
-    {
-        n = contarRegistros(piezas);
-    }
+    const int64_t n = contarDesde(piezas, clave);
     return Cuenta{ n, piezas.error() };
 }
 
@@ -266,7 +266,10 @@ Avance avanzar(FILE* f, const char* clave)
     const std::optional<Hallazgo> h =
         *clave ? proximoConClave(piezas, clave) : proximoRegistro(piezas);
     if ( h )
-        return Avance{ Parada::registro, piezas.tomar(*h) };
+    {
+        piezas.situarTras(*h);
+        return Avance{ Parada::registro, piezas.texto(*h) };
+    }
     if ( !piezas.error() )
         return Avance{ Parada::finFichero, {} };
     piezas.volver();

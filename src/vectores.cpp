@@ -1,7 +1,7 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        vectores.cpp
 // Purpose:     The scan's vector code: the places of a key, the measure of
-//              one piece, and a walk over whole lines
+//              one piece, and the walks that count records over whole lines
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
@@ -37,9 +37,17 @@ namespace
 
 // 64 bytes at a time, so that the places of a byte among them fit in a word.
 using Tramo = hn::CappedTag<uint8_t, 64>;
+using Vector = hn::Vec<Tramo>;
+constexpr size_t TRAMO = 64;
+// Four tramos: the walks pass by this many bytes at once where nothing in
+// them needs a closer look.
+constexpr size_t GRUPO = 4 * TRAMO;
 
 // The portable target has vectors of one byte: plain loops serve it better.
 constexpr bool PORTATIL = HWY_TARGET == HWY_SCALAR;
+
+// No place found.
+constexpr size_t NINGUNO = ~size_t(0);
 
 // The mask's bits in a word. Read at the width they were stored at: a wider
 // read of a narrower store waits for it to reach the cache.
@@ -78,6 +86,16 @@ HWY_INLINE size_t primero(uint64_t w)
     return hwy::Num0BitsBelowLS1Bit_Nonzero64(w);
 }
 
+HWY_INLINE size_t ultimo(uint64_t w)
+{
+    return 63 - hwy::Num0BitsAboveMS1Bit_Nonzero64(w);
+}
+
+HWY_INLINE size_t contar(uint64_t w)
+{
+    return hwy::PopCount(w);
+}
+
 // The bits below bit k (0..64).
 HWY_INLINE uint64_t debajo(size_t k)
 {
@@ -95,7 +113,7 @@ HWY_INLINE Marcas marcar(const uint8_t* p)
     Marcas m;
     if constexpr ( PORTATIL )
     {
-        for ( size_t k = 0; k < 64; ++k )
+        for ( size_t k = 0; k < TRAMO; ++k )
         {
             m.dosPuntos |= uint64_t(p[k] == ':') << k;
             m.finLinea |= uint64_t(p[k] == '\n') << k;
@@ -107,7 +125,7 @@ HWY_INLINE Marcas marcar(const uint8_t* p)
     const auto dp = hn::Set(d, uint8_t(':'));
     const auto nl = hn::Set(d, uint8_t('\n'));
     const auto cero = hn::Zero(d);
-    for ( size_t k = 0; k < 64; k += hn::Lanes(d) )
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
     {
         const auto v = hn::LoadU(d, p + k);
         m.dosPuntos |= bits(d, hn::Eq(v, dp)) << k;
@@ -115,6 +133,14 @@ HWY_INLINE Marcas marcar(const uint8_t* p)
         m.nulo |= bits(d, hn::Eq(v, cero)) << k;
     }
     return m;
+}
+
+// The same of the n < 64 bytes at p; the bits from n on are left to the caller.
+HWY_INLINE Marcas marcarResto(const uint8_t* p, size_t n)
+{
+    uint8_t resto[TRAMO] = {};
+    std::memcpy(resto, p, n);
+    return marcar(resto);
 }
 
 // Where the colons and line ends lie in the 64 bytes at p, and whether a
@@ -133,7 +159,7 @@ HWY_INLINE Lineas marcarLineas(const uint8_t* p)
     // the least byte is a NUL where any is
     auto menor = hn::Set(d, uint8_t(0xFF));
     Lineas m;
-    for ( size_t k = 0; k < 64; k += hn::Lanes(d) )
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
     {
         const auto v = hn::LoadU(d, p + k);
         m.dosPuntos |= bits(d, hn::Eq(v, dp)) << k;
@@ -164,25 +190,399 @@ bool pextRapido()
 }
 #endif
 
-// The same of the n < 64 bytes at p; the bits from n on are left to the caller.
-HWY_INLINE Marcas marcarResto(const uint8_t* p, size_t n)
+// The places of a key
+
+// The key's bytes that filter the places where it may start in the bytes
+// at b: its first and its last, then its second and the one before its last.
+struct Filtro
 {
-    uint8_t resto[64] = {};
-    std::memcpy(resto, p, n);
-    return marcar(resto);
+    const uint8_t* b;
+    const uint8_t* c;
+    size_t k, segundo, penultimo;
+    Vector vPrimero, vUltimo, vSegundo, vPenultimo;
+};
+
+HWY_INLINE Filtro filtro(const uint8_t* b, std::string_view clave)
+{
+    const Tramo d;
+    const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
+    const size_t k = clave.size();
+    const size_t segundo = k > 1 ? 1 : 0;
+    const size_t penultimo = k > 1 ? k - 2 : 0;
+    return Filtro{ b,
+                   c,
+                   k,
+                   segundo,
+                   penultimo,
+                   hn::Set(d, c[0]),
+                   hn::Set(d, c[k - 1]),
+                   hn::Set(d, c[segundo]),
+                   hn::Set(d, c[penultimo]) };
+}
+
+// Zero in the lanes of the vector at en whose place passes the first and the
+// last byte: each byte xored with the key's. With TRES, the one before the
+// last byte too.
+template <bool TRES>
+HWY_INLINE Vector filtrar(const Filtro& f, size_t en)
+{
+    const Tramo d;
+    Vector v = hn::Or(hn::Xor(hn::LoadU(d, f.b + en), f.vPrimero),
+                      hn::Xor(hn::LoadU(d, f.b + en + f.k - 1), f.vUltimo));
+    if constexpr ( TRES )
+        v = hn::Or(v, hn::Xor(hn::LoadU(d, f.b + en + f.penultimo), f.vPenultimo));
+    return v;
+}
+
+// The bytes of the key that the filter leaves to compare at place j, whose
+// first two and last two bytes match.
+HWY_INLINE bool restoIgual(const Filtro& f, size_t j)
+{
+    return f.k <= 4 || std::memcmp(f.b + j + 2, f.c + 2, f.k - 4) == 0;
+}
+
+// The first place among the lanes at en that filtrado lets through where the
+// whole key lies, or NINGUNO.
+HWY_INLINE size_t probar(const Filtro& f, size_t en, Vector filtrado)
+{
+    const Tramo d;
+    const auto m = hn::And(hn::Eq(filtrado, hn::Zero(d)),
+                           hn::And(hn::Eq(hn::LoadU(d, f.b + en + f.segundo), f.vSegundo),
+                                   hn::Eq(hn::LoadU(d, f.b + en + f.penultimo), f.vPenultimo)));
+    for ( uint64_t w = bits(d, m); w; w &= w - 1 )
+    {
+        const size_t j = en + primero(w);
+        if ( restoIgual(f, j) )
+            return j;
+    }
+    return NINGUNO;
+}
+
+// Rounds of four vectors from i on, while they fit before the last place
+// the key may start at; the rounds where the least of the four has no zero
+// (most of them) are passed by at once. With paciencia, they stop where the
+// filter has let through more than one round in 32 in vain, for a finer one
+// to go on.
+template <bool TRES>
+HWY_INLINE size_t porRondas(const Filtro& f, size_t candidatos, size_t& i, bool paciencia)
+{
+    const Tramo d;
+    const size_t lanes = hn::Lanes(d);
+    const size_t ronda = 4 * lanes;
+    size_t vanas = 0; // the rounds that the filter let through in vain
+    for ( ; i + ronda <= candidatos; i += ronda )
+    {
+        const Vector f0 = filtrar<TRES>(f, i);
+        const Vector f1 = filtrar<TRES>(f, i + lanes);
+        const Vector f2 = filtrar<TRES>(f, i + 2 * lanes);
+        const Vector f3 = filtrar<TRES>(f, i + 3 * lanes);
+        if ( hn::AllFalse(d, hn::Eq(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3)), hn::Zero(d))) )
+            continue;
+        size_t j = probar(f, i, f0);
+        if ( j == NINGUNO )
+            j = probar(f, i + lanes, f1);
+        if ( j == NINGUNO )
+            j = probar(f, i + 2 * lanes, f2);
+        if ( j == NINGUNO )
+            j = probar(f, i + 3 * lanes, f3);
+        if ( j != NINGUNO )
+            return j;
+        if ( paciencia && ++vanas * 32 > i / ronda + 64 )
+        {
+            i += ronda;
+            break;
+        }
+    }
+    return NINGUNO;
+}
+
+// The places from i on that rounds leave: a vector, then a byte at a time.
+HWY_INLINE size_t porVectores(const Filtro& f, size_t candidatos, size_t i)
+{
+    const size_t lanes = hn::Lanes(Tramo());
+    for ( ; i + lanes <= candidatos; i += lanes )
+    {
+        const size_t j = probar(f, i, filtrar<false>(f, i));
+        if ( j != NINGUNO )
+            return j;
+    }
+    for ( ; i < candidatos; ++i )
+        if ( f.b[i] == f.c[0] && std::memcmp(f.b + i, f.c, f.k) == 0 )
+            return i;
+    return NINGUNO;
+}
+
+// The walk without a key
+
+// Where a walk over lines stands: the records counted, the start of the
+// current line, the bytes up to which the walk has judged them, and the
+// colons of the current line before there.
+struct Camino
+{
+    int64_t registros = 0;
+    size_t inicio = 0;
+    size_t base = 0;
+    size_t dosPuntos = 0;
+};
+
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+// The colons and line ends of the 64 bytes at p, their least bytes kept in
+// menor, where a NUL byte makes a zero.
+HWY_INLINE void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea, Vector& menor)
+{
+    const Tramo d;
+    dosPuntos = 0;
+    finLinea = 0;
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
+    {
+        const auto v = hn::LoadU(d, p + k);
+        dosPuntos |= bits(d, hn::Eq(v, hn::Set(d, uint8_t(':')))) << k;
+        finLinea |= bits(d, hn::Eq(v, hn::Set(d, uint8_t('\n')))) << k;
+        menor = hn::Min(menor, v);
+    }
+}
+
+// The separators (colons and line ends) gathered in their order by pext(),
+// a group of four tramos at once: a line is a record when the eight
+// separators before its line end are colons. It stops before a group that
+// holds a NUL byte, a line that may be longer than a piece (two tramos in a
+// row without a line end) or too many separators for one word, and leaves
+// the rest to the walk line by line.
+HWY_INLINE void contarConPext(const uint8_t* b, size_t n, Camino& c)
+{
+    // the last eight separators, a line end as 1, the latest highest; the
+    // start counts as a line end
+    uint64_t cola = 0x80;
+    bool conFin = true; // the tramo before had a line end
+    for ( ; c.base + GRUPO <= n; c.base += GRUPO )
+    {
+        const uint8_t* g = b + c.base;
+        auto menor = hn::Set(Tramo(), uint8_t(0xFF));
+        uint64_t dp0, nl0, dp1, nl1, dp2, nl2, dp3, nl3;
+        separar(g, dp0, nl0, menor);
+        separar(g + TRAMO, dp1, nl1, menor);
+        separar(g + 2 * TRAMO, dp2, nl2, menor);
+        separar(g + 3 * TRAMO, dp3, nl3, menor);
+        const uint64_t s0 = dp0 | nl0, s1 = dp1 | nl1, s2 = dp2 | nl2, s3 = dp3 | nl3;
+        const size_t h0 = contar(s0), h1 = contar(s1), h2 = contar(s2), h3 = contar(s3);
+        const size_t total = h0 + h1 + h2 + h3;
+        // one test of all, not a branch each that the processor cannot foresee
+        const bool corta = ((nl0 | uint64_t(conFin)) != 0) & ((nl0 | nl1) != 0) & ((nl1 | nl2) != 0)
+                           & ((nl2 | nl3) != 0);
+        const bool sinNulo = hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo())));
+        if ( !(corta & (total <= 56) & sinNulo) )
+            break;
+        const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << (8 + h0))
+                           | (_pext_u64(nl2, s2) << (8 + h0 + h1))
+                           | (_pext_u64(nl3, s3) << (8 + h0 + h1 + h2));
+        // the separators with a line end among the eight before
+        uint64_t cerca = t | (t << 1);
+        cerca |= cerca << 2;
+        cerca |= cerca << 4;
+        cerca <<= 1;
+        c.registros += contar((t & ~cerca) >> 8);
+        cola = (t >> total) & 0xFF;
+        conFin = nl3 != 0;
+    }
+    // the walk line by line goes on from the start of the current line
+    const void* nl = memrchr(b, '\n', c.base);
+    c.inicio = nl ? static_cast<const uint8_t*>(nl) - b + 1 : 0;
+    // its colons: those in cola above its highest line end, eight or more
+    c.dosPuntos = cola ? hwy::Num0BitsAboveMS1Bit_Nonzero64(cola) - 56 : 8;
+}
+#endif
+
+// The lines one by one, from the masks of each tramo, as long as they are
+// no longer than a piece and hold no NUL byte.
+HWY_INLINE Recorrido contarPorLineas(const uint8_t* b, size_t n, Camino& c)
+{
+    for ( ; c.base + TRAMO <= n; c.base += TRAMO )
+    {
+        const Lineas m = marcarLineas(b + c.base);
+        // a NUL byte ends a piece's string early: its lines are the caller's
+        if ( m.nulo )
+            break;
+        uint64_t hecho = 0; // the bits of the lines already judged
+        for ( uint64_t w = m.finLinea; w; w &= w - 1 )
+        {
+            const size_t i = primero(w);
+            if ( c.base + i + 1 - c.inicio > size_t(TROZO) )
+                return Recorrido{ c.registros, c.inicio };
+            const uint64_t hasta = debajo(i + 1);
+            c.registros += c.dosPuntos + contar(m.dosPuntos & hasta & ~hecho) >= 8;
+            c.inicio = c.base + i + 1;
+            c.dosPuntos = 0;
+            hecho = hasta;
+        }
+        // the line that goes on past this tramo must stay one piece
+        if ( c.base + TRAMO - c.inicio > size_t(TROZO) )
+            break;
+        c.dosPuntos += contar(m.dosPuntos & ~hecho);
+    }
+    return Recorrido{ c.registros, c.inicio };
+}
+
+// The walk with a key
+
+// The places of the tramo at base that pass the key's first two and last
+// two bytes.
+HWY_INLINE uint64_t marcarLugares(const Filtro& f, size_t base)
+{
+    const Tramo d;
+    uint64_t w = 0;
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
+    {
+        const uint8_t* en = f.b + base + k;
+        const auto bordes = hn::And(hn::Eq(hn::LoadU(d, en), f.vPrimero),
+                                    hn::Eq(hn::LoadU(d, en + f.k - 1), f.vUltimo));
+        const auto dentro = hn::And(hn::Eq(hn::LoadU(d, en + f.segundo), f.vSegundo),
+                                    hn::Eq(hn::LoadU(d, en + f.penultimo), f.vPenultimo));
+        w |= bits(d, hn::And(bordes, dentro)) << k;
+    }
+    return w;
+}
+
+// The least of filtrar() over the vectors of the tramo at en: a zero where
+// one of its places passes the key's first and last bytes (and with TRES
+// the one before the last).
+template <bool TRES>
+HWY_INLINE Vector filtrarTramo(const Filtro& f, size_t en)
+{
+    constexpr size_t LANES = hn::MaxLanes(Tramo());
+    Vector menor = filtrar<TRES>(f, en);
+    for ( size_t k = LANES; k < TRAMO; k += LANES )
+        menor = hn::Min(menor, filtrar<TRES>(f, en + k));
+    return menor;
+}
+
+HWY_INLINE bool conCero(Vector v)
+{
+    const Tramo d;
+    return !hn::AllFalse(d, hn::Eq(v, hn::Zero(d)));
+}
+
+// The first tramo from base on, before fin, where a place passes the key's
+// first and last bytes (with TRES, and the one before the last), or the
+// first at or past fin: a group at a time while none does, where the least
+// of their bytes xored with the key's has no zero.
+template <bool TRES>
+HWY_INLINE size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
+{
+    for ( ; base + GRUPO - TRAMO < fin; base += GRUPO )
+    {
+        const Vector t0 = filtrarTramo<TRES>(f, base);
+        const Vector t1 = filtrarTramo<TRES>(f, base + TRAMO);
+        const Vector t2 = filtrarTramo<TRES>(f, base + 2 * TRAMO);
+        const Vector t3 = filtrarTramo<TRES>(f, base + 3 * TRAMO);
+        if ( !conCero(hn::Min(hn::Min(t0, t1), hn::Min(t2, t3))) )
+            continue;
+        if ( conCero(t0) )
+            return base;
+        if ( conCero(t1) )
+            return base + TRAMO;
+        return conCero(t2) ? base + 2 * TRAMO : base + 3 * TRAMO;
+    }
+    for ( ; base < fin && !conCero(filtrarTramo<TRES>(f, base)); base += TRAMO )
+    {
+    }
+    return base;
+}
+
+// Where a walk with a key stands: the records counted, the end of the last
+// one or the walk's start (a line starts there), and whether the key holds
+// a colon or a line end, which no town holds.
+struct CaminoConClave
+{
+    int64_t registros = 0;
+    size_t contadoHasta = 0;
+    bool separador = false;
+};
+
+// The start of the line that holds byte en, knowing that one starts at
+// desde, at or before it.
+HWY_INLINE size_t inicioLinea(const uint8_t* b, size_t desde, size_t en)
+{
+    const void* nl = memrchr(b + desde, '\n', en - desde);
+    return nl ? static_cast<const uint8_t*>(nl) - b + 1 : desde;
+}
+
+// Where a walk with a key stops at byte en: at the start of the piece
+// that holds it, or after the last record counted. Every piece before has
+// been judged: the places of the key in a line that the masks could not
+// judge stop the walk at once.
+HWY_INLINE size_t parada(const CaminoConClave& w, const uint8_t* b, size_t en)
+{
+    if ( w.contadoHasta >= en )
+        return w.contadoHasta;
+    const size_t inicio = inicioLinea(b, w.contadoHasta, en);
+    return inicio + (en - inicio) / TROZO * TROZO;
+}
+
+// Judges the lines of the tramo at base that hold a place of the key, from
+// the masks of the tramo and of those on either side: where a line starts
+// in the tramo before and ends in the one after, it is shorter than a
+// piece. Where the masks cannot judge one (it is longer, holds a NUL byte,
+// or the key holds a separator), gives where the walk stops; else NINGUNO.
+HWY_INLINE size_t juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
+{
+    // the places in a line already counted are passed by
+    uint64_t lugares = marcarLugares(f, base);
+    if ( w.contadoHasta > base )
+        lugares &= ~debajo(w.contadoHasta - base);
+    // where the first and last bytes let through what the four do not
+    if ( !lugares )
+        return NINGUNO;
+    Marcas s = marcar(f.b + base);
+    // before the walk's start, a line starts there
+    Marcas antes = base >= TRAMO ? marcar(f.b + base - TRAMO) : Marcas{ 0, uint64_t(1) << 63, 0 };
+    const Marcas despues = marcar(f.b + base + TRAMO);
+    // a line starts after the last record counted, or where the walk does:
+    // the bytes before it are a line's, whatever they hold
+    if ( w.contadoHasta > base )
+        s.finLinea |= uint64_t(1) << (w.contadoHasta - base - 1);
+    else if ( base >= TRAMO && w.contadoHasta > base - TRAMO )
+        antes.finLinea |= uint64_t(1) << (w.contadoHasta - (base - TRAMO) - 1);
+    while ( lugares )
+    {
+        const size_t j = primero(lugares);
+        lugares &= lugares - 1;
+        const uint64_t antesJ = debajo(j);
+        // the line's bytes before the place: in the tramo, or from the one before
+        const uint64_t finAntes = s.finLinea & antesJ;
+        const bool empiezaAqui = finAntes != 0;
+        if ( !empiezaAqui && !antes.finLinea )
+            return parada(w, f.b, base + j);
+        const size_t inicio = empiezaAqui ? ultimo(finAntes) + 1 : 0;
+        const size_t inicioAntes = antes.finLinea ? ultimo(antes.finLinea) + 1 : TRAMO;
+        const uint64_t enAntes = empiezaAqui ? 0 : ~debajo(inicioAntes);
+        const uint64_t enTramo = antesJ & ~debajo(inicio);
+        // two colons before it: it is in the town
+        const size_t dosPuntos = contar(antes.dosPuntos & enAntes) + contar(s.dosPuntos & enTramo);
+        if ( dosPuntos != 2 || !restoIgual(f, base + j) )
+            continue;
+        // the line's bytes from the place on: in the tramo, or into the one after
+        const uint64_t finDespues = s.finLinea & ~antesJ;
+        const bool terminaAqui = finDespues != 0;
+        if ( !terminaAqui && !despues.finLinea )
+            return parada(w, f.b, base + j);
+        const size_t fin = terminaAqui ? primero(finDespues) : TRAMO;
+        const size_t finLuego = terminaAqui ? 0 : primero(despues.finLinea);
+        const uint64_t resto = ~antesJ & debajo(fin);
+        const uint64_t enDespues = debajo(finLuego);
+        const uint64_t nulo =
+            (antes.nulo & enAntes) | (s.nulo & (enTramo | resto)) | (despues.nulo & enDespues);
+        if ( nulo || w.separador )
+            return parada(w, f.b, base + j);
+        w.registros +=
+            dosPuntos + contar(s.dosPuntos & resto) + contar(despues.dosPuntos & enDespues) >= 8;
+        w.contadoHasta = terminaAqui ? base + fin + 1 : base + TRAMO + finLuego + 1;
+        lugares &= terminaAqui ? ~debajo(fin + 1) : 0;
+    }
+    return NINGUNO;
 }
 
 } // anonymous namespace
 
-// The first and the last byte of the key filter every place where it may
-// start, four vectors at a time: each byte is xored with the key's, so that
-// a place that may hold the key is a zero, and the rounds where the least of
-// the four has no zero (most of them) are passed by at once. Where they
-// pass, the second byte and the one before the last pass it again, and only
-// what passes those is compared. Where the filter lets through many places
-// that then fail (towns that all begin and end alike: PUEBLO 1 ... PUEBLO
-// 999999), the one before the last byte joins it: names that begin alike
-// mostly differ near their end.
 size_t buscar(const char* p, size_t n, std::string_view clave)
 {
     const size_t k = clave.size();
@@ -194,105 +594,41 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
         return at ? size_t(static_cast<const char*>(at) - p) : n;
     }
     const auto* b = reinterpret_cast<const uint8_t*>(p);
-    const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
+    const Filtro f = filtro(b, clave);
     const size_t candidatos = n - k + 1; // places where the key may start
-    const size_t segundo = k > 1 ? 1 : 0;
-    const size_t penultimo = k > 1 ? k - 2 : 0;
-    const Tramo d;
-    const size_t lanes = hn::Lanes(d);
-    const auto cero = hn::Zero(d);
-    const auto vPrimero = hn::Set(d, c[0]);
-    const auto vUltimo = hn::Set(d, c[k - 1]);
-    const auto vSegundo = hn::Set(d, c[segundo]);
-    const auto vPenultimo = hn::Set(d, c[penultimo]);
-    // zero in the lanes whose place passes the filter
-    const auto dos = [&](size_t en) {
-        return hn::Or(hn::Xor(hn::LoadU(d, b + en), vPrimero),
-                      hn::Xor(hn::LoadU(d, b + en + k - 1), vUltimo));
-    };
-    const auto tres = [&](size_t en) {
-        return hn::Or(dos(en), hn::Xor(hn::LoadU(d, b + en + penultimo), vPenultimo));
-    };
-    const auto probar = [&](size_t en, auto filtrado) -> size_t {
-        const auto m = hn::And(hn::Eq(filtrado, cero),
-                               hn::And(hn::Eq(hn::LoadU(d, b + en + segundo), vSegundo),
-                                       hn::Eq(hn::LoadU(d, b + en + penultimo), vPenultimo)));
-        for ( uint64_t w = bits(d, m); w; w &= w - 1 )
-        {
-            const size_t j = en + primero(w);
-            // the first two bytes and the last two have been compared
-            if ( k <= 4 || std::memcmp(b + j + 2, c + 2, k - 4) == 0 )
-                return j;
-        }
-        return n;
-    };
-    // Rounds of four vectors from i on, filtered by filtro. With hasta, they
-    // stop where the filter has let more than one round in 32 through in
-    // vain, for a finer one to go on.
-    const size_t ronda = 4 * lanes;
+    const size_t lanes = hn::Lanes(Tramo());
     size_t i = 0;
     // the rounds load their first bytes whole vectors at a time from where
     // a vector starts: the first places, up to there, are probed alone
     if ( const size_t desfase = reinterpret_cast<uintptr_t>(b) % lanes;
          desfase && lanes <= candidatos )
     {
-        if ( const size_t j = probar(0, dos(0)); j != n )
+        if ( const size_t j = probar(f, 0, filtrar<false>(f, 0)); j != NINGUNO )
             return j;
         i = lanes - desfase;
     }
-    const auto rondas = [&](auto filtro, bool hasta) -> size_t {
-        size_t fallidas = 0;
-        for ( ; i + ronda <= candidatos; i += ronda )
-        {
-            const auto f0 = filtro(i);
-            const auto f1 = filtro(i + lanes);
-            const auto f2 = filtro(i + 2 * lanes);
-            const auto f3 = filtro(i + 3 * lanes);
-            if ( hn::AllFalse(d, hn::Eq(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3)), cero)) )
-                continue;
-            size_t j = probar(i, f0);
-            if ( j == n )
-                j = probar(i + lanes, f1);
-            if ( j == n )
-                j = probar(i + 2 * lanes, f2);
-            if ( j == n )
-                j = probar(i + 3 * lanes, f3);
-            if ( j != n )
-                return j;
-            if ( hasta && ++fallidas * 32 > i / ronda + 64 )
-            {
-                i += ronda;
-                break;
-            }
-        }
-        return n;
-    };
-    if ( const size_t j = rondas(dos, true); j != n )
-        return j;
-    if ( const size_t j = rondas(tres, false); j != n )
-        return j;
-    for ( ; i + lanes <= candidatos; i += lanes )
-    {
-        const size_t j = probar(i, dos(i));
-        if ( j != n )
-            return j;
-    }
-    for ( ; i < candidatos; ++i )
-        if ( b[i] == c[0] && std::memcmp(b + i, c, k) == 0 )
-            return i;
-    return n;
+    // Where the first and last bytes let through many places that then fail
+    // (towns that all begin and end alike: PUEBLO 1 ... PUEBLO 999999), the
+    // one before the last byte joins them: names that begin alike mostly
+    // differ near their end.
+    size_t j = porRondas<false>(f, candidatos, i, true);
+    if ( j == NINGUNO )
+        j = porRondas<true>(f, candidatos, i, false);
+    if ( j == NINGUNO )
+        j = porVectores(f, candidatos, i);
+    return j == NINGUNO ? n : j;
 }
 
-Medida medir(const char* p, size_t n)
+Pieza medir(const char* p, size_t n)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(p);
     const size_t limite = std::min(n, size_t(TROZO));
-    Medida m{ false, limite, false, 0, 0 };
-    int colones = 0;
+    Pieza m{ false, limite, false, 0, 0 };
+    int dosPuntos = 0;
     bool cadena = true; // no NUL byte yet: the C string goes on
-    for ( size_t k = 0; k < limite; k += 64 )
+    for ( size_t k = 0; k < limite; k += TRAMO )
     {
-        const Marcas t = k + 64 <= n ? marcar(b + k) : marcarResto(b + k, n - k);
+        const Marcas t = k + TRAMO <= n ? marcar(b + k) : marcarResto(b + k, n - k);
         const uint64_t dentro = debajo(limite - k);
         const uint64_t finLinea = t.finLinea & dentro;
         // the bytes of the piece here, its line end included
@@ -302,14 +638,14 @@ Medida medir(const char* p, size_t n)
             const uint64_t nulo = t.nulo & enPieza;
             uint64_t w = t.dosPuntos & enPieza & (nulo ? debajo(primero(nulo)) : ~uint64_t(0));
             // the second and third colons bound the town; the rest are counted
-            for ( ; w && colones < 3; w &= w - 1, ++colones )
+            for ( ; w && dosPuntos < 3; w &= w - 1, ++dosPuntos )
             {
-                if ( colones == 1 )
+                if ( dosPuntos == 1 )
                     m.poblacion = k + primero(w) + 1;
-                else if ( colones == 2 )
+                else if ( dosPuntos == 2 )
                     m.finPoblacion = k + primero(w);
             }
-            colones += static_cast<int>(hwy::PopCount(w));
+            dosPuntos += static_cast<int>(contar(w));
             cadena = nulo == 0;
         }
         if ( finLinea )
@@ -321,92 +657,80 @@ Medida medir(const char* p, size_t n)
     }
     // without a line end, a piece is TROZO bytes long
     m.entera = m.entera || limite == size_t(TROZO);
-    m.registro = colones >= 8;
+    m.registro = dosPuntos >= 8;
     return m;
 }
 
-Recorrido recorrer(const char* p, size_t n)
+Recorrido contarRegistros(const char* p, size_t n)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(p);
-    int64_t registros = 0;
-    size_t inicio = 0; // the start of the current line
     if constexpr ( PORTATIL )
     {
+        // a byte at a time, up to a byte below the line end's ('\n': a NUL,
+        // a tab) or a line longer than a piece
+        int64_t registros = 0;
+        size_t inicio = 0;
         for ( ;; )
         {
             const size_t limite = std::min(n, inicio + TROZO);
-            size_t colones = 0;
+            size_t dosPuntos = 0;
             size_t i = inicio;
             for ( ; i < limite && b[i] > '\n'; ++i )
-                colones += b[i] == ':';
+                dosPuntos += b[i] == ':';
             if ( i == limite || b[i] != '\n' )
                 return Recorrido{ registros, inicio };
-            registros += colones >= 8;
+            registros += dosPuntos >= 8;
             inicio = i + 1;
         }
     }
-    size_t base = 0;
-    size_t antes = 0; // the current line's colons in the tramos before this one
+    Camino c;
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
     if ( pextRapido() )
-    {
-        // The separators (colons and line ends) in the order they come: a
-        // line is a record when the eight before its line end are colons.
-        // pext() gathers them. While no two tramos in a row lack a line
-        // end, every line is shorter than TROZO; the walk below takes over
-        // where that fails.
-        // cola: the last eight separators, a line end as 1, the latest
-        // highest; the start counts as a line end
-        uint64_t cola = 0x80;
-        int sinFin = 0; // tramos in a row without a line end
-        for ( ; base + 64 <= n; base += 64 )
-        {
-            const Lineas m = marcarLineas(b + base);
-            const uint64_t sep = m.dosPuntos | m.finLinea;
-            const size_t hay = hwy::PopCount(sep);
-            sinFin = m.finLinea ? 0 : sinFin + 1;
-            if ( m.nulo || sinFin > 1 || hay > 56 )
-                break;
-            const uint64_t t = (_pext_u64(m.finLinea, sep) << 8) | cola;
-            // the separators with a line end among the eight before
-            uint64_t cerca = t | (t << 1);
-            cerca |= cerca << 2;
-            cerca |= cerca << 4;
-            cerca <<= 1;
-            registros += hwy::PopCount((t & ~cerca) >> 8);
-            cola = (t >> hay) & 0xFF;
-        }
-        // the walk below goes on from the start of the current line
-        const void* nl = memrchr(b, '\n', base);
-        inicio = nl ? static_cast<const uint8_t*>(nl) - b + 1 : 0;
-        // its colons: those in cola above its highest line end, eight or more
-        antes = cola ? hwy::Num0BitsAboveMS1Bit_Nonzero64(cola) - 56 : 8;
-    }
+        contarConPext(b, n, c);
 #endif
-    for ( ; base + 64 <= n; base += 64 )
+    return contarPorLineas(b, n, c);
+}
+
+Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
+{
+    const size_t k = clave.size();
+    if constexpr ( PORTATIL )
     {
-        const Lineas m = marcarLineas(b + base);
-        // a NUL byte ends a piece's string early: its lines are the caller's
-        if ( m.nulo )
-            break;
-        uint64_t hecho = 0; // the bits of the lines already judged
-        for ( uint64_t w = m.finLinea; w; w &= w - 1 )
-        {
-            const size_t i = primero(w);
-            if ( base + i + 1 - inicio > size_t(TROZO) )
-                return Recorrido{ registros, inicio };
-            const uint64_t hasta = debajo(i + 1);
-            registros += antes + hwy::PopCount(m.dosPuntos & hasta & ~hecho) >= 8;
-            inicio = base + i + 1;
-            antes = 0;
-            hecho = hasta;
-        }
-        // the line that goes on past this tramo must stay one piece
-        if ( base + 64 - inicio > size_t(TROZO) )
-            break;
-        antes += hwy::PopCount(m.dosPuntos & ~hecho);
+        // the piece of the key's next place, or the last one
+        const size_t at = buscar(p, n, clave);
+        return Recorrido{ 0, n ? inicioPieza(p, 0, std::min(at, n - 1)) : 0 };
     }
-    return Recorrido{ registros, inicio };
+    // The tramos start where a vector does, up to 63 bytes before p: those
+    // bytes are passed by as a line's that ends before p.
+    const size_t desfase = reinterpret_cast<uintptr_t>(p) % TRAMO;
+    const auto* b = reinterpret_cast<const uint8_t*>(p) - desfase;
+    const Filtro f = filtro(b, clave);
+    CaminoConClave w;
+    w.contadoHasta = desfase;
+    w.separador = clave.find_first_of(":\n") != std::string_view::npos;
+    // the tramos before fin: the masks of one load the key's last byte of
+    // each place in it, and the tramo after
+    const size_t carga = std::max(2 * TRAMO, TRAMO + k - 1);
+    const size_t fin = n + desfase >= carga ? n + desfase - carga + 1 : 0;
+    // Where the first and last bytes let through many tramos where no
+    // place passes the key's four bytes (towns that all begin and end
+    // alike), the one before the last joins them, as in buscar().
+    size_t base = 0;
+    size_t vanos = 0;
+    bool tres = false;
+    for ( ;; )
+    {
+        base = tres ? proximoTramo<true>(f, base, fin) : proximoTramo<false>(f, base, fin);
+        if ( base >= fin )
+            break;
+        const int64_t antes = w.registros;
+        if ( const size_t hasta = juzgarTramo(f, base, w); hasta != NINGUNO )
+            return Recorrido{ w.registros, hasta - desfase };
+        vanos += w.registros == antes;
+        tres = tres || vanos * 32 > base / GRUPO + 64;
+        base += TRAMO;
+    }
+    return Recorrido{ w.registros, parada(w, b, base) - desfase };
 }
 
 } // namespace HWY_NAMESPACE
@@ -420,21 +744,34 @@ namespace tesvilo::vectores
 
 HWY_EXPORT(buscar);
 HWY_EXPORT(medir);
-HWY_EXPORT(recorrer);
+HWY_EXPORT(contarRegistros);
+HWY_EXPORT(contarCoincidencias);
 
 size_t buscar(const char* p, size_t n, std::string_view clave)
 {
     return HWY_DYNAMIC_DISPATCH(buscar)(p, n, clave);
 }
 
-Medida medir(const char* p, size_t n)
+Pieza medir(const char* p, size_t n)
 {
     return HWY_DYNAMIC_DISPATCH(medir)(p, n);
 }
 
-Recorrido recorrer(const char* p, size_t n)
+size_t inicioPieza(const char* p, size_t desde, size_t en)
 {
-    return HWY_DYNAMIC_DISPATCH(recorrer)(p, n);
+    const void* nl = memrchr(p + desde, '\n', en - desde);
+    const size_t linea = nl ? static_cast<const char*>(nl) - p + 1 : desde;
+    return linea + (en - linea) / TROZO * TROZO;
+}
+
+Recorrido contarRegistros(const char* p, size_t n)
+{
+    return HWY_DYNAMIC_DISPATCH(contarRegistros)(p, n);
+}
+
+Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
+{
+    return HWY_DYNAMIC_DISPATCH(contarCoincidencias)(p, n, clave);
 }
 
 } // namespace tesvilo::vectores

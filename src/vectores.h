@@ -1,7 +1,7 @@
 /////////////////////////////////////////////////////////////////////////////
 // Name:        vectores.h
 // Purpose:     The scan's vector code: the places of a key, the measure of
-//              one piece, and a walk over whole lines
+//              one piece, and the walks that count records over whole lines
 // Licence:     MIT
 /////////////////////////////////////////////////////////////////////////////
 
@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <string_view>
 
-// Each function is compiled for every instruction set that Highway can aim
-// at here, and runs the best one the processor has. A piece is what one
-// fgets() call with a limit of TROZO + 1 returns: the bytes up to a line end
-// or TROZO bytes, whichever comes first; as a C string it ends at its first
-// NUL byte.
+// Each function but inicioPieza() is compiled for every instruction set that
+// Highway can aim at here, and runs the best one the processor has. A piece
+// is what one fgets() call with a limit of TROZO + 1 returns: the bytes up to
+// a line end or TROZO bytes, whichever comes first; as a C string it ends at
+// its first NUL byte.
 namespace tesvilo::vectores
 {
 
@@ -25,7 +25,7 @@ namespace tesvilo::vectores
 size_t buscar(const char* p, size_t n, std::string_view clave);
 
 // What the bytes from the start of a piece tell of it.
-struct Medida
+struct Pieza
 {
     bool entera;   // its end lies within the bytes looked at
     size_t fin;    // its end, after its line end; else the bytes looked at
@@ -35,20 +35,31 @@ struct Medida
 };
 
 // Measures the piece that starts at p, of which n bytes are at hand.
-Medida medir(const char* p, size_t n);
+Pieza medir(const char* p, size_t n);
+
+// The start of the piece that holds byte en of p, knowing that a piece
+// starts at desde, at or before it.
+size_t inicioPieza(const char* p, size_t desde, size_t en);
 
 // How far a walk over whole lines went.
 struct Recorrido
 {
-    int64_t registros; // the lines walked that have eight colons
-    size_t parada;     // the start of the first line it left: at most n
+    int64_t registros; // the records counted among the lines walked
+    size_t parada;     // the start of the first piece it left: at most n
 };
 
-// Walks the lines of [p, p + n), which starts a piece, as long as each ends
-// in a line end within 128 bytes, holds no byte below the line end's ('\n':
-// no NUL, no tab), and the 128 bytes from its start are at hand. The lines
-// it leaves are for medir() to judge, one piece at a time.
-Recorrido recorrer(const char* p, size_t n);
+// Walks the lines of [p, p + n), which starts a piece, and counts those that
+// are records, as long as the masks of their bytes decide it: each ends in a
+// line end within TROZO bytes and holds no NUL byte. The pieces it leaves
+// are for medir() to judge, one at a time.
+Recorrido contarRegistros(const char* p, size_t n);
+
+// The same for the records whose town holds the key (at least one byte):
+// only the lines where the key's first and last bytes meet are looked at
+// closely. Its loads start where a vector does, up to 63 bytes before p,
+// which must be readable. The portable code walks no line: it leaves the
+// piece of the key's next place.
+Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave);
 
 } // namespace tesvilo::vectores
 

@@ -178,6 +178,136 @@ TEST(Differential, AwkwardRecordFiles)
     }
 }
 
+// Lines whose fate the scan decides from the masks of the bytes around a
+// place of the key, each at every offset from where the scan's 64-byte
+// tramos and 256-byte groups start, among ordinary records.
+struct MaskCase
+{
+    const char* name;
+    std::string lines;
+    std::vector<std::string> keys;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string nul(std::string s)
+{
+    std::replace(s.begin(), s.end(), '@', '\0');
+    return s;
+}
+
+std::vector<MaskCase> maskCases()
+{
+    const std::string piece(199, 'x');
+    return {
+        { "key_in_every_field",
+          "SAN:P:X:1:2:3:4:5:6\nC:SAN:X:1:2:3:4:5:6\nC:P:X:SAN:2:3:4:5:6\n"
+          "C:P:X:1:2:3:4:5:SAN\nC:P:XXSANXX:1:2:3:4:5:6\n",
+          { "SAN", "S", "N", "XSANX" } },
+        { "key_across_a_colon",
+          "C:P:XSA:N:2:3:4:5:6\nC:P:X:SAN:2:3:4:5:6\n",
+          { "SA:N", "A:N", ":", "SAN", "X:SAN" } },
+        { "twice_in_one_town",
+          "C:P:SANSAN:1:2:3:4:5:6\nC:P:SAN SAN:1:2:3:4:5:6:7:8\n",
+          { "SAN", "N", "SANSAN" } },
+        { "seven_colons", "C:P:SAN:1:2:3:4:5\nC:P:SAN:1:2:3:4:5:\n", { "SAN", "" } },
+        // PARLA, not PAXLA: a key whose bytes differ from a town's only in the middle
+        { "middle_byte",
+          "C:P:PAXLA:1:2:3:4:5:6\nC:P:PARLA:1:2:3:4:5:6\nC:P:PARRLA:1:2:3:4:5:6\n",
+          { "PARLA", "PAXLA", "PARRLA" } },
+        { "town_longer_than_a_piece",
+          "C:P:SAN" + std::string(250, 'A') + ":1:2:3:4:5:6\n",
+          { "SAN", "AAAA", "" } },
+        { "record_then_the_rest_of_its_line",
+          "C:P:SAN:1:2:3:4:5:" + std::string(230, 'B') + "\n",
+          { "SAN", "B", "" } },
+        // the second piece of a long line is judged as a line of its own
+        { "record_in_a_second_piece", piece + "C:P:SAN:1:2:3:4:5:6\n", { "SAN", "x", "" } },
+        { "eighth_colon_at_a_piece_end",
+          std::string(7, ':') + std::string(190, 'S') + "N:\n",
+          { "SN", "S", "" } },
+        { "nul_bytes",
+          nul("C:P@:SAN:1:2:3:4:5:6\nC:P:SA@N:1:2:3:4:5:6\nC:P:SAN:1:2:3:4:5:6@\n"
+              "C:P:SAN:1:2:3@:4:5:6\n@C:P:SAN:1:2:3:4:5:6\n"),
+          { "SAN", "N", "" } },
+    };
+}
+
+class MaskDecisions : public ::testing::TestWithParam<MaskCase>
+{
+};
+
+TEST_P(MaskDecisions, AgreeWithThePlainReadingAtEveryOffset)
+{
+    const MaskCase& c = GetParam();
+    const std::string record = "Madrid:Madrid:MADRID:40,4:-3,7:657:3422416:1602924:1819492\n";
+    std::string bytes;
+    for ( size_t shift = 0; shift < 80; ++shift )
+        bytes += std::string(shift, 'y') + "\n" + c.lines + record + record;
+    ScratchDir dir;
+    // and once more as the last line of the file, without its line end
+    for ( const std::string& last : { std::string(), c.lines.substr(0, c.lines.size() - 1) } )
+    {
+        dir.write("cases.txt", bytes + last);
+        SCOPED_TRACE(last.empty() ? "ending in a line end" : "its last line without one");
+        for ( const std::string& key : c.keys )
+            compare(dir.path() + "/cases.txt", key);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Differential, MaskDecisions, ::testing::ValuesIn(maskCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Differential, RecordEndingWhereATramoEndsBeforeEmptyLines)
+{
+    // a record whose last field starts where a run of 64 bytes (or of 256)
+    // ends, then more empty lines than a group of separators holds
+    ScratchDir dir;
+    // as long as the shipped ones, so that a group's separators fit a word
+    const std::string record =
+        "Comunidad:Provincia:TOWN:40,40841:-3,68760:657:3422416:1602924:1819492\n";
+    for ( size_t end = 128; end <= 1280; end += 64 )
+    {
+        std::string bytes;
+        while ( bytes.size() + record.size() + 60 < end )
+            bytes += record;
+        // the eighth colon is byte end - 1
+        const std::string head = "Comunidad:Provincia:TOWN:40,4:-3,6:657:342241:";
+        bytes += std::string(end - 2 - bytes.size() - head.size(), 'y') + "\n" + head + ":9\n";
+        ASSERT_EQ(bytes[end - 1], ':');
+        ASSERT_EQ(bytes[end - 2], ':');
+        bytes += std::string(70, '\n') + record + record;
+        dir.write("empty-lines.txt", bytes);
+        SCOPED_TRACE(end);
+        for ( const char* key : { "", "TOWN" } )
+            compare(dir.path() + "/empty-lines.txt", key);
+    }
+}
+
+TEST(Differential, LastRecordWithoutLineEndFillingWholeBlocks)
+{
+    // files of exactly one first step's block and one count's block, whose
+    // last record has no line end: the read after it gives 0 bytes
+    ScratchDir dir;
+    for ( const size_t size : { size_t(4096), size_t(256) * 1024 } )
+    {
+        const std::string record = "C:P:PUEBLO:1:2:3:4:5:6\n";
+        const std::string last = "C:P:ULTIMO:1:2:3:4:5:6";
+        std::string bytes;
+        while ( bytes.size() + record.size() + last.size() + 1 < size )
+            bytes += record;
+        bytes += std::string(size - bytes.size() - last.size() - 1, 'y') + "\n" + last;
+        ASSERT_EQ(bytes.size(), size);
+        dir.write("blocks.txt", bytes);
+        SCOPED_TRACE(size);
+        for ( const char* key : { "", "ULTIMO", "PUEBLO" } )
+            compare(dir.path() + "/blocks.txt", key);
+    }
+}
+
 } // anonymous namespace
 
 namespace
