@@ -194,30 +194,24 @@ bool pextRapido()
 
 // The key's bytes that filter the places where it may start in the bytes
 // at b: its first and its last, then its second and the one before its last.
+// The bytes, not vectors of them, which a struct cannot hold on every target
+// (SVE's have no size); each use sets its vector, which the compiler keeps
+// out of the loops.
 struct Filtro
 {
     const uint8_t* b;
     const uint8_t* c;
     size_t k, segundo, penultimo;
-    Vector vPrimero, vUltimo, vSegundo, vPenultimo;
+    uint8_t cPrimero, cUltimo, cSegundo, cPenultimo;
 };
 
 HWY_INLINE Filtro filtro(const uint8_t* b, std::string_view clave)
 {
-    const Tramo d;
     const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
     const size_t k = clave.size();
     const size_t segundo = k > 1 ? 1 : 0;
     const size_t penultimo = k > 1 ? k - 2 : 0;
-    return Filtro{ b,
-                   c,
-                   k,
-                   segundo,
-                   penultimo,
-                   hn::Set(d, c[0]),
-                   hn::Set(d, c[k - 1]),
-                   hn::Set(d, c[segundo]),
-                   hn::Set(d, c[penultimo]) };
+    return Filtro{ b, c, k, segundo, penultimo, c[0], c[k - 1], c[segundo], c[penultimo] };
 }
 
 // Zero in the lanes of the vector at en whose place passes the first and the
@@ -227,10 +221,10 @@ template <bool TRES>
 HWY_INLINE Vector filtrar(const Filtro& f, size_t en)
 {
     const Tramo d;
-    Vector v = hn::Or(hn::Xor(hn::LoadU(d, f.b + en), f.vPrimero),
-                      hn::Xor(hn::LoadU(d, f.b + en + f.k - 1), f.vUltimo));
+    Vector v = hn::Or(hn::Xor(hn::LoadU(d, f.b + en), hn::Set(d, f.cPrimero)),
+                      hn::Xor(hn::LoadU(d, f.b + en + f.k - 1), hn::Set(d, f.cUltimo)));
     if constexpr ( TRES )
-        v = hn::Or(v, hn::Xor(hn::LoadU(d, f.b + en + f.penultimo), f.vPenultimo));
+        v = hn::Or(v, hn::Xor(hn::LoadU(d, f.b + en + f.penultimo), hn::Set(d, f.cPenultimo)));
     return v;
 }
 
@@ -246,9 +240,10 @@ HWY_INLINE bool restoIgual(const Filtro& f, size_t j)
 HWY_INLINE size_t probar(const Filtro& f, size_t en, Vector filtrado)
 {
     const Tramo d;
-    const auto m = hn::And(hn::Eq(filtrado, hn::Zero(d)),
-                           hn::And(hn::Eq(hn::LoadU(d, f.b + en + f.segundo), f.vSegundo),
-                                   hn::Eq(hn::LoadU(d, f.b + en + f.penultimo), f.vPenultimo)));
+    const auto m =
+        hn::And(hn::Eq(filtrado, hn::Zero(d)),
+                hn::And(hn::Eq(hn::LoadU(d, f.b + en + f.segundo), hn::Set(d, f.cSegundo)),
+                        hn::Eq(hn::LoadU(d, f.b + en + f.penultimo), hn::Set(d, f.cPenultimo))));
     for ( uint64_t w = bits(d, m); w; w &= w - 1 )
     {
         const size_t j = en + primero(w);
@@ -433,10 +428,11 @@ HWY_INLINE uint64_t marcarLugares(const Filtro& f, size_t base)
     for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
     {
         const uint8_t* en = f.b + base + k;
-        const auto bordes = hn::And(hn::Eq(hn::LoadU(d, en), f.vPrimero),
-                                    hn::Eq(hn::LoadU(d, en + f.k - 1), f.vUltimo));
-        const auto dentro = hn::And(hn::Eq(hn::LoadU(d, en + f.segundo), f.vSegundo),
-                                    hn::Eq(hn::LoadU(d, en + f.penultimo), f.vPenultimo));
+        const auto bordes = hn::And(hn::Eq(hn::LoadU(d, en), hn::Set(d, f.cPrimero)),
+                                    hn::Eq(hn::LoadU(d, en + f.k - 1), hn::Set(d, f.cUltimo)));
+        const auto dentro =
+            hn::And(hn::Eq(hn::LoadU(d, en + f.segundo), hn::Set(d, f.cSegundo)),
+                    hn::Eq(hn::LoadU(d, en + f.penultimo), hn::Set(d, f.cPenultimo)));
         w |= bits(d, hn::And(bordes, dentro)) << k;
     }
     return w;
