@@ -355,6 +355,14 @@ struct LogoCase
 const wchar_t kToolkits[] = L"Failed to load image from file \"./logo.png\"";
 const wchar_t kNotPng[] = L"No se carga el logo \"./logo.png\": no es una imagen PNG.";
 
+const wchar_t kChunksPastItsEnd[] = L"sus bloques dicen más bytes de los que tiene.";
+
+// Makes a logo whose chunk of that type claims two gigabytes.
+std::function<void(const ScratchDir&)> chunkClaiming2Gib(const char* type)
+{
+    return [type](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming(type)); };
+}
+
 const LogoCase kLogos[] = {
     { "missing", [](const ScratchDir&) {}, kToolkits },
     { "folder",
@@ -388,24 +396,12 @@ const LogoCase kLogos[] = {
     { "png_1_x_1025", [](const ScratchDir& d) { writeLogo(d, pngClaiming(1, 1025)); },
       L"mide 1025 píxeles de alto, más de 1024." },
     // a few bytes whose text, palette or calibration chunk claims two gigabytes
-    { "png_tEXt_claiming_2_gib",
-      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("tEXt")); },
-      L"sus bloques dicen más bytes de los que tiene." },
-    { "png_zTXt_claiming_2_gib",
-      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("zTXt")); },
-      L"sus bloques dicen más bytes de los que tiene." },
-    { "png_iTXt_claiming_2_gib",
-      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("iTXt")); },
-      L"sus bloques dicen más bytes de los que tiene." },
-    { "png_sPLT_claiming_2_gib",
-      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("sPLT")); },
-      L"sus bloques dicen más bytes de los que tiene." },
-    { "png_sCAL_claiming_2_gib",
-      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("sCAL")); },
-      L"sus bloques dicen más bytes de los que tiene." },
-    { "png_pCAL_claiming_2_gib",
-      [](const ScratchDir& d) { writeLogo(d, pngWithChunkClaiming("pCAL")); },
-      L"sus bloques dicen más bytes de los que tiene." },
+    { "png_tEXt_claiming_2_gib", chunkClaiming2Gib("tEXt"), kChunksPastItsEnd },
+    { "png_zTXt_claiming_2_gib", chunkClaiming2Gib("zTXt"), kChunksPastItsEnd },
+    { "png_iTXt_claiming_2_gib", chunkClaiming2Gib("iTXt"), kChunksPastItsEnd },
+    { "png_sPLT_claiming_2_gib", chunkClaiming2Gib("sPLT"), kChunksPastItsEnd },
+    { "png_sCAL_claiming_2_gib", chunkClaiming2Gib("sCAL"), kChunksPastItsEnd },
+    { "png_pCAL_claiming_2_gib", chunkClaiming2Gib("pCAL"), kChunksPastItsEnd },
     // the decoder would inflate all of it before it said it was too much
     { "png_inflating_past_its_pixels",
       [](const ScratchDir& d) { writeLogo(d, pngInflatingPastItsPixels()); },
