@@ -399,12 +399,13 @@ class EndToEnd(unittest.TestCase):
     def test_fresh_build_shows_its_icon_and_installed_reads_its_data_folder(self):
         # A build folder of its own, configured for a scratch prefix, with
         # the program's target alone, as `make run` builds it in a fresh
-        # clone; then installed under that prefix.
+        # clone; then installed under that prefix. Unoptimised and without
+        # debug data: its steps are what is tested here, not its code.
         prefix = tempfile.mkdtemp(prefix="tesvilo-e2e-prefix-")
         self.addCleanup(shutil.rmtree, prefix, True)
         build = os.path.join(prefix, "build")
         configure = ["cmake", "-S", os.path.dirname(DATA), "-B", build, "-DBUILD_TESTING=OFF",
-                     f"-DCMAKE_INSTALL_PREFIX={prefix}",
+                     "-DCMAKE_BUILD_TYPE=None", f"-DCMAKE_INSTALL_PREFIX={prefix}",
                      f"-DTESVILO_SANITIZE={os.environ.get('TESVILO_SANITIZE', 'OFF')}"]
         compiler = os.environ.get("TESVILO_CXX")
         if compiler:
