@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -37,6 +36,12 @@ constexpr size_t BLOQUE_INICIAL = BLOQUE / 64;
 // the start of a page and the kernel copies it in whole pages.
 constexpr size_t FRENTE = 4096;
 
+// The memory every scan reads into: the room, then the block, the block at
+// the start of a page. One for the process, which scans with one thread and
+// one scan at a time; the room is zeroed as static memory is, and what the
+// scans leave there later is passed by as the bytes of a line before theirs.
+alignas(FRENTE) char memoria[FRENTE + BLOQUE];
+
 // A piece found: [inicio, fin) of the bytes at hand.
 struct Hallazgo
 {
@@ -50,15 +55,8 @@ struct Hallazgo
 class Piezas
 {
 public:
-    Piezas(FILE* f, size_t bloque)
-        : m_fichero(f), m_bloque(bloque), m_memoria(new char[FRENTE + BLOQUE + FRENTE])
+    Piezas(FILE* f, size_t bloque) : m_fichero(f), m_bloque(bloque)
     {
-        char* const p = m_memoria.get() + FRENTE;
-        m_lectura = p + (FRENTE - reinterpret_cast<uintptr_t>(p) % FRENTE) % FRENTE;
-        m_bytes = m_lectura;
-        // the vector code loads from where a vector starts, up to 63 bytes
-        // before the bytes at hand, and passes them by: they hold nothing
-        std::memset(m_memoria.get(), 0, m_lectura - m_memoria.get());
         const long base = std::ftell(f);
         m_base = base < 0 ? 0 : base;
     }
@@ -136,13 +134,12 @@ public:
 
 private:
     FILE* const m_fichero;
-    size_t m_bloque; // the size of the next read
-    const std::unique_ptr<char[]> m_memoria;
-    char* m_lectura;       // where each block is read to
-    const char* m_bytes;   // the bytes at hand: the rest kept, then the block
-    long m_base = 0;       // the file offset of m_bytes[0]
-    size_t m_cargados = 0; // the bytes at hand
-    size_t m_pos = 0;      // the start of the first piece not yet judged
+    size_t m_bloque;                          // the size of the next read
+    char* const m_lectura = memoria + FRENTE; // where each block is read to
+    const char* m_bytes = m_lectura;          // the bytes at hand: the rest kept, then the block
+    long m_base = 0;                          // the file offset of m_bytes[0]
+    size_t m_cargados = 0;                    // the bytes at hand
+    size_t m_pos = 0;                         // the start of the first piece not yet judged
     bool m_finFichero = false;
     bool m_error = false;
 };

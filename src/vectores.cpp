@@ -25,6 +25,24 @@
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
+// The kernels are forced inline into their callers, as Highway's own
+// operations are, where the code is optimised for speed. Under the
+// sanitizers, which instrument every copy, the compiler chooses instead: the
+// forced copies of every target made the file compile four times as long.
+#ifndef TESVILO_EN_LINEA
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define TESVILO_EN_LINEA inline
+#endif
+#endif
+#if !defined(TESVILO_EN_LINEA) && defined(__SANITIZE_ADDRESS__)
+#define TESVILO_EN_LINEA inline
+#endif
+#ifndef TESVILO_EN_LINEA
+#define TESVILO_EN_LINEA HWY_INLINE
+#endif
+#endif
+
 HWY_BEFORE_NAMESPACE();
 namespace tesvilo::vectores
 {
@@ -52,7 +70,7 @@ constexpr size_t NINGUNO = ~size_t(0);
 // The mask's bits in a word. Read at the width they were stored at: a wider
 // read of a narrower store waits for it to reach the cache.
 template <class M>
-HWY_INLINE uint64_t bits(Tramo d, M m)
+TESVILO_EN_LINEA uint64_t bits(Tramo d, M m)
 {
     constexpr size_t LANES = hn::MaxLanes(Tramo());
     uint8_t b[8];
@@ -81,23 +99,23 @@ HWY_INLINE uint64_t bits(Tramo d, M m)
     }
 }
 
-HWY_INLINE size_t primero(uint64_t w)
+TESVILO_EN_LINEA size_t primero(uint64_t w)
 {
     return hwy::Num0BitsBelowLS1Bit_Nonzero64(w);
 }
 
-HWY_INLINE size_t ultimo(uint64_t w)
+TESVILO_EN_LINEA size_t ultimo(uint64_t w)
 {
     return 63 - hwy::Num0BitsAboveMS1Bit_Nonzero64(w);
 }
 
-HWY_INLINE size_t contar(uint64_t w)
+TESVILO_EN_LINEA size_t contar(uint64_t w)
 {
     return hwy::PopCount(w);
 }
 
 // The bits below bit k (0..64).
-HWY_INLINE uint64_t debajo(size_t k)
+TESVILO_EN_LINEA uint64_t debajo(size_t k)
 {
     return k >= 64 ? ~uint64_t(0) : (uint64_t(1) << k) - 1;
 }
@@ -108,7 +126,7 @@ struct Marcas
     uint64_t dosPuntos = 0, finLinea = 0, nulo = 0;
 };
 
-HWY_INLINE Marcas marcar(const uint8_t* p)
+TESVILO_EN_LINEA Marcas marcar(const uint8_t* p)
 {
     Marcas m;
     if constexpr ( PORTATIL )
@@ -136,7 +154,7 @@ HWY_INLINE Marcas marcar(const uint8_t* p)
 }
 
 // The same of the n < 64 bytes at p; the bits from n on are left to the caller.
-HWY_INLINE Marcas marcarResto(const uint8_t* p, size_t n)
+TESVILO_EN_LINEA Marcas marcarResto(const uint8_t* p, size_t n)
 {
     uint8_t resto[TRAMO] = {};
     std::memcpy(resto, p, n);
@@ -151,7 +169,7 @@ struct Lineas
     bool nulo = false;
 };
 
-HWY_INLINE Lineas marcarLineas(const uint8_t* p)
+TESVILO_EN_LINEA Lineas marcarLineas(const uint8_t* p)
 {
     const Tramo d;
     const auto dp = hn::Set(d, uint8_t(':'));
@@ -205,7 +223,7 @@ struct Filtro
     uint8_t cPrimero, cUltimo, cSegundo, cPenultimo;
 };
 
-HWY_INLINE Filtro filtro(const uint8_t* b, std::string_view clave)
+TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave)
 {
     const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
     const size_t k = clave.size();
@@ -218,7 +236,7 @@ HWY_INLINE Filtro filtro(const uint8_t* b, std::string_view clave)
 // last byte: each byte xored with the key's. With TRES, the one before the
 // last byte too.
 template <bool TRES>
-HWY_INLINE Vector filtrar(const Filtro& f, size_t en)
+TESVILO_EN_LINEA Vector filtrar(const Filtro& f, size_t en)
 {
     const Tramo d;
     Vector v = hn::Or(hn::Xor(hn::LoadU(d, f.b + en), hn::Set(d, f.cPrimero)),
@@ -230,14 +248,14 @@ HWY_INLINE Vector filtrar(const Filtro& f, size_t en)
 
 // The bytes of the key that the filter leaves to compare at place j, whose
 // first two and last two bytes match.
-HWY_INLINE bool restoIgual(const Filtro& f, size_t j)
+TESVILO_EN_LINEA bool restoIgual(const Filtro& f, size_t j)
 {
     return f.k <= 4 || std::memcmp(f.b + j + 2, f.c + 2, f.k - 4) == 0;
 }
 
 // The first place among the lanes at en that filtrado lets through where the
 // whole key lies, or NINGUNO.
-HWY_INLINE size_t probar(const Filtro& f, size_t en, Vector filtrado)
+TESVILO_EN_LINEA size_t probar(const Filtro& f, size_t en, Vector filtrado)
 {
     const Tramo d;
     const auto m =
@@ -259,7 +277,7 @@ HWY_INLINE size_t probar(const Filtro& f, size_t en, Vector filtrado)
 // filter has let through more than one round in 32 in vain, for a finer one
 // to go on.
 template <bool TRES>
-HWY_INLINE size_t porRondas(const Filtro& f, size_t candidatos, size_t& i, bool paciencia)
+TESVILO_EN_LINEA size_t porRondas(const Filtro& f, size_t candidatos, size_t& i, bool paciencia)
 {
     const Tramo d;
     const size_t lanes = hn::Lanes(d);
@@ -292,7 +310,7 @@ HWY_INLINE size_t porRondas(const Filtro& f, size_t candidatos, size_t& i, bool 
 }
 
 // The places from i on that rounds leave: a vector, then a byte at a time.
-HWY_INLINE size_t porVectores(const Filtro& f, size_t candidatos, size_t i)
+TESVILO_EN_LINEA size_t porVectores(const Filtro& f, size_t candidatos, size_t i)
 {
     const size_t lanes = hn::Lanes(Tramo());
     for ( ; i + lanes <= candidatos; i += lanes )
@@ -323,7 +341,7 @@ struct Camino
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
 // The colons and line ends of the 64 bytes at p, their least bytes kept in
 // menor, where a NUL byte makes a zero.
-HWY_INLINE void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea, Vector& menor)
+TESVILO_EN_LINEA void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea, Vector& menor)
 {
     const Tramo d;
     dosPuntos = 0;
@@ -343,7 +361,7 @@ HWY_INLINE void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLine
 // holds a NUL byte, a line that may be longer than a piece (two tramos in a
 // row without a line end) or too many separators for one word, and leaves
 // the rest to the walk line by line.
-HWY_INLINE void contarConPext(const uint8_t* b, size_t n, Camino& c)
+TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
 {
     // the last eight separators, a line end as 1, the latest highest; the
     // start counts as a line end
@@ -389,7 +407,7 @@ HWY_INLINE void contarConPext(const uint8_t* b, size_t n, Camino& c)
 
 // The lines one by one, from the masks of each tramo, as long as they are
 // no longer than a piece and hold no NUL byte.
-HWY_INLINE Recorrido contarPorLineas(const uint8_t* b, size_t n, Camino& c)
+TESVILO_EN_LINEA Recorrido contarPorLineas(const uint8_t* b, size_t n, Camino& c)
 {
     for ( ; c.base + TRAMO <= n; c.base += TRAMO )
     {
@@ -421,7 +439,7 @@ HWY_INLINE Recorrido contarPorLineas(const uint8_t* b, size_t n, Camino& c)
 
 // The places of the tramo at base that pass the key's first two and last
 // two bytes.
-HWY_INLINE uint64_t marcarLugares(const Filtro& f, size_t base)
+TESVILO_EN_LINEA uint64_t marcarLugares(const Filtro& f, size_t base)
 {
     const Tramo d;
     uint64_t w = 0;
@@ -442,7 +460,7 @@ HWY_INLINE uint64_t marcarLugares(const Filtro& f, size_t base)
 // one of its places passes the key's first and last bytes (and with TRES
 // the one before the last).
 template <bool TRES>
-HWY_INLINE Vector filtrarTramo(const Filtro& f, size_t en)
+TESVILO_EN_LINEA Vector filtrarTramo(const Filtro& f, size_t en)
 {
     constexpr size_t LANES = hn::MaxLanes(Tramo());
     Vector menor = filtrar<TRES>(f, en);
@@ -451,7 +469,7 @@ HWY_INLINE Vector filtrarTramo(const Filtro& f, size_t en)
     return menor;
 }
 
-HWY_INLINE bool conCero(Vector v)
+TESVILO_EN_LINEA bool conCero(Vector v)
 {
     const Tramo d;
     return !hn::AllFalse(d, hn::Eq(v, hn::Zero(d)));
@@ -462,7 +480,7 @@ HWY_INLINE bool conCero(Vector v)
 // first at or past fin: a group at a time while none does, where the least
 // of their bytes xored with the key's has no zero.
 template <bool TRES>
-HWY_INLINE size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
+TESVILO_EN_LINEA size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
 {
     for ( ; base + GRUPO - TRAMO < fin; base += GRUPO )
     {
@@ -496,7 +514,7 @@ struct CaminoConClave
 
 // The start of the line that holds byte en, knowing that one starts at
 // desde, at or before it.
-HWY_INLINE size_t inicioLinea(const uint8_t* b, size_t desde, size_t en)
+TESVILO_EN_LINEA size_t inicioLinea(const uint8_t* b, size_t desde, size_t en)
 {
     const void* nl = memrchr(b + desde, '\n', en - desde);
     return nl ? static_cast<const uint8_t*>(nl) - b + 1 : desde;
@@ -506,7 +524,7 @@ HWY_INLINE size_t inicioLinea(const uint8_t* b, size_t desde, size_t en)
 // that holds it, or after the last record counted. Every piece before has
 // been judged: the places of the key in a line that the masks could not
 // judge stop the walk at once.
-HWY_INLINE size_t parada(const CaminoConClave& w, const uint8_t* b, size_t en)
+TESVILO_EN_LINEA size_t parada(const CaminoConClave& w, const uint8_t* b, size_t en)
 {
     if ( w.contadoHasta >= en )
         return w.contadoHasta;
@@ -519,7 +537,7 @@ HWY_INLINE size_t parada(const CaminoConClave& w, const uint8_t* b, size_t en)
 // in the tramo before and ends in the one after, it is shorter than a
 // piece. Where the masks cannot judge one (it is longer, holds a NUL byte,
 // or the key holds a separator), gives where the walk stops; else NINGUNO.
-HWY_INLINE size_t juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
+TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
 {
     // the places in a line already counted are passed by
     uint64_t lugares = marcarLugares(f, base);
