@@ -22,6 +22,7 @@
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
+#include <wx/uilocale.h>
 
 #include <algorithm>
 #include <clocale>
@@ -532,7 +533,17 @@ void instalarTraducciones()
     (void)std::setlocale(LC_MESSAGES, "");
     auto* traducciones = new wxTranslations;
     wxTranslations::Set(traducciones);
-    traducciones->AddStdCatalog();
+    // The desktop's languages in its order, each catalog looked for by its
+    // name: the toolkit's own choice would first look for its catalog in the
+    // folder of every language the machine has. English is the toolkit's own.
+    for ( const wxString& idioma : wxUILocale::GetPreferredUILanguages() )
+    {
+        if ( idioma.BeforeFirst(L'_') == L"en" )
+            break;
+        traducciones->SetLanguage(idioma);
+        if ( traducciones->AddStdCatalog() )
+            break;
+    }
 }
 
 } // anonymous namespace
