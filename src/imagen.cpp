@@ -231,15 +231,24 @@ wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas)
     return wxBitmap(imagen.ConvertToImage().Scale(medidas.x, medidas.y, wxIMAGE_QUALITY_HIGH), -1);
 }
 
-void cargarIconos(const char* nombre, const wxString& carpeta)
+namespace
 {
-    wxArrayString ficheros;
-    if ( wxDir::Exists(carpeta) )
-        wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
+
+// The icon theme's icon of that name, where the theme has one.
+void iconoDelTema(const char* nombre)
+{
+    if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
+        gtk_window_set_default_icon_name(nombre);
+}
+
+// Gives every window the pictures of ficheros that are PNG files of the
+// logo's care, regular files alone; false when none is.
+bool darIconos(const wxArrayString& ficheros)
+{
     std::vector<wxBitmap> imagenes;
     {
-        // read as the logo is, regular files alone; a picture refused or
-        // broken is left out without a word: the window has its own name
+        // a picture refused or broken is left out without a word: the
+        // window has its own name
         const wxLogNull callado;
         for ( const wxString& f : ficheros )
         {
@@ -248,14 +257,8 @@ void cargarIconos(const char* nombre, const wxString& carpeta)
                 imagenes.emplace_back(imagen);
         }
     }
-    // the pictures beside the program before the theme's: a build shows its
-    // own, though an installed copy's icon be in the theme
     if ( imagenes.empty() )
-    {
-        if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
-            gtk_window_set_default_icon_name(nombre);
-        return;
-    }
+        return false;
     // smallest first: the window system takes as many as its requests hold
     std::sort(imagenes.begin(), imagenes.end(),
               [](const wxBitmap& a, const wxBitmap& b) { return a.GetWidth() < b.GetWidth(); });
@@ -265,6 +268,46 @@ void cargarIconos(const char* nombre, const wxString& carpeta)
     // GTK keeps its own references to the pictures
     gtk_window_set_default_icon_list(lista);
     g_list_free(lista);
+    return true;
+}
+
+// The icon themes that hold no icon of other programs: GTK's default and
+// the base every theme falls back on.
+bool temaSinIconosAjenos()
+{
+    gchar* tema = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-icon-theme-name", &tema, nullptr);
+    const bool base =
+        !tema || std::strcmp(tema, "Adwaita") == 0 || std::strcmp(tema, "hicolor") == 0;
+    g_free(tema);
+    return base;
+}
+
+} // anonymous namespace
+
+void cargarIconos(const char* nombre, const wxString& carpeta)
+{
+    wxArrayString ficheros;
+    if ( wxDir::Exists(carpeta) )
+        wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
+    // the pictures beside the program before the theme's: a build shows its
+    // own, though an installed copy's icon be in the theme
+    if ( !darIconos(ficheros) )
+        iconoDelTema(nombre);
+}
+
+void cargarIconosInstalados(const char* nombre, const wxString& tema, const std::vector<int>& lados)
+{
+    if ( temaSinIconosAjenos() )
+    {
+        wxArrayString ficheros;
+        for ( const int lado : lados )
+            ficheros.push_back(wxString::Format(L"%s/%dx%d/apps/%s.png", tema, lado, lado,
+                                                wxString::FromUTF8(nombre)));
+        if ( darIconos(ficheros) )
+            return;
+    }
+    iconoDelTema(nombre);
 }
 
 } // namespace tesvilo

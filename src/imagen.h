@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tesvilo
 {
@@ -45,6 +46,16 @@ wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas);
 // refused is left out, and not told); or, when it has none, the icon theme's
 // icon of that name.
 void cargarIconos(const char* nombre, const wxString& carpeta);
+
+// Gives the installed program's windows its icon. Under the desktop's
+// default icon theme, which holds no icon of other programs and so leads to
+// the sizes the program installed in the theme's base, the PNG pictures
+// tema/NxN/apps/nombre.png for each side N of lados, read as the logo is,
+// with no look-up through every folder of the theme; under any other theme,
+// which may hold an icon of its own for the program, that theme's icon of
+// that name.
+void cargarIconosInstalados(const char* nombre, const wxString& tema,
+                            const std::vector<int>& lados);
 
 } // namespace tesvilo
 

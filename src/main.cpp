@@ -557,9 +557,13 @@ bool MiAplicacion::OnInit()
     wxImage::AddHandler(new wxPNGHandler);
     instalarTraducciones();
     // run from the build, the sizes it renders beside the program; the
-    // installed program, which has none beside it, the icon theme's
-    cargarIconos(TESVILO_ID,
-                 wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
+    // installed program, which has none beside it, the icon theme's, at the
+    // place it was installed in where the theme is the desktop's default
+    if ( esInstalado(PROGRAMA_INSTALADO) )
+        cargarIconosInstalados(TESVILO_ID, TESVILO_ICONOS, { TESVILO_LADOS_ICONO });
+    else
+        cargarIconos(TESVILO_ID,
+                     wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
     auto* frame = new MiFrame(nullptr, wxID_ANY);
     frame->Show(true);
     return true;
