@@ -291,9 +291,8 @@ void MiFrame::dimensionar()
         leyendas.push_back(
             Leyenda{ wxGetTranslation(c.inicial), c.puntos, c.peso, h.ancho, h.alto });
     }
-    SetClientObject(
-        new EscalaGuardada(Escala(this, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
-                                  wxTextCtrl::GetClassDefaultAttributes().font, leyendas)));
+    SetClientObject(new EscalaGuardada(
+        Escala(this, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), leyendas)));
     const wxSize medidas = escala().pixeles(CLIENTE);
     SetClientSize(medidas);
     // equal bounds fix the size, though the style keeps the resize border
@@ -306,6 +305,8 @@ void MiFrame::crearControles()
     for ( const Control& c : CONTROLES )
         std::visit([&](auto miembro) { this->*miembro = crear(miembro, this, c, escala()); },
                    c.miembro);
+    // the coordinate box has the theme's font until a value shrinks it
+    static_cast<EscalaGuardada*>(GetClientObject())->escala.tomarFuenteCaja(ID_TEXTCTRL1);
 }
 
 void MiFrame::crearMenus()
