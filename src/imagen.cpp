@@ -301,9 +301,10 @@ void cargarIconosInstalados(const char* nombre, const wxString& tema, const std:
     if ( temaSinIconosAjenos() )
     {
         wxArrayString ficheros;
-        for ( const int lado : lados )
-            ficheros.push_back(wxString::Format(L"%s/%dx%d/apps/%s.png", tema, lado, lado,
-                                                wxString::FromUTF8(nombre)));
+        std::transform(lados.begin(), lados.end(), std::back_inserter(ficheros), [&](int lado) {
+            return wxString::Format(L"%s/%dx%d/apps/%s.png", tema, lado, lado,
+                                    wxString::FromUTF8(nombre));
+        });
         if ( darIconos(ficheros) )
             return;
     }

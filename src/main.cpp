@@ -545,7 +545,9 @@ void instalarTraducciones()
         if ( traducciones->AddStdCatalog() )
             break;
     }
-}
+    // the toolkit owns the catalogs it was given, which the analyser does
+    // not see where no catalog is looked for
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 } // anonymous namespace
 
