@@ -215,6 +215,7 @@ images:
 	rsvg-convert -w 96 -h 60 -o data/logo.png data/logo.svg
 
 # Search speed against grep; BENCH_ARGS=--huge adds 10,000,000 records.
+# Then the start-up beside a trivial toolkit window (bench/arranque.sh).
 bench:
 	@tools/install-deps $(BENCH_PACKAGES)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTESVILO_BENCH=ON
