@@ -132,8 +132,9 @@ bool seInflaMas(const std::vector<unsigned char>& datos, uint64_t limite)
     return total > limite;
 }
 
-// Why the bytes are not a PNG that may be decoded; empty when they are one.
-wxString porQueNo(const std::vector<unsigned char>& bytes)
+// Why the bytes are not a PNG of at most lado pixels each way that may be
+// decoded; empty when they are one.
+wxString porQueNo(const std::vector<unsigned char>& bytes, unsigned long lado)
 {
     if ( bytes.size() < CABECERA || std::memcmp(bytes.data(), FIRMA, sizeof FIRMA) != 0 )
         return L"no es una imagen PNG";
@@ -141,7 +142,6 @@ wxString porQueNo(const std::vector<unsigned char>& bytes)
     const unsigned long alto = leerEntero32(&bytes[sizeof FIRMA + 4]);
     if ( ancho == 0 || alto == 0 )
         return L"no es una imagen PNG";
-    const unsigned long lado = LADO_MAXIMO;
     if ( ancho > lado )
         return wxString::Format(L"mide %lu píxeles de ancho, más de %lu", ancho, lado);
     if ( alto > lado )
@@ -177,8 +177,9 @@ wxString porQueNo(const std::vector<unsigned char>& bytes)
 }
 
 // Reads the PNG at ruta, a file of a kind admite takes, and decodes it within
-// the bounds, or an empty image; tells why through the toolkit's log.
-wxImage leerPng(const char* ruta, Admite admite)
+// the bounds, at most lado pixels each way, or an empty image; tells why
+// through the toolkit's log.
+wxImage leerPng(const char* ruta, Admite admite, uint32_t lado)
 {
     const wxString nombre = wxString::FromUTF8(ruta);
     const Apertura a = abrirSeguro(ruta, admite);
@@ -201,7 +202,7 @@ wxImage leerPng(const char* ruta, Admite admite)
         noCargado(nombre);
         return wxImage();
     }
-    const wxString porque = porQueNo(bytes);
+    const wxString porque = porQueNo(bytes, lado);
     if ( !porque.empty() )
     {
         rechazado(nombre, porque);
@@ -220,7 +221,7 @@ wxImage leerPng(const char* ruta, Admite admite)
 
 wxBitmap cargarLogo(const char* ruta)
 {
-    const wxImage imagen = leerPng(ruta, Admite::noEspeciales);
+    const wxImage imagen = leerPng(ruta, Admite::noEspeciales, LADO_MAXIMO);
     return imagen.IsOk() ? wxBitmap(imagen, -1) : wxBitmap();
 }
 
@@ -252,7 +253,7 @@ bool darIconos(const wxArrayString& ficheros)
         const wxLogNull callado;
         for ( const wxString& f : ficheros )
         {
-            const wxImage imagen = leerPng(f.utf8_str(), Admite::regulares);
+            const wxImage imagen = leerPng(f.utf8_str(), Admite::regulares, LADO_ICONO);
             if ( imagen.IsOk() )
                 imagenes.emplace_back(imagen);
         }
@@ -301,10 +302,10 @@ void cargarIconosInstalados(const char* nombre, const wxString& tema, const std:
     if ( temaSinIconosAjenos() )
     {
         wxArrayString ficheros;
-        std::transform(lados.begin(), lados.end(), std::back_inserter(ficheros), [&](int lado) {
-            return wxString::Format(L"%s/%dx%d/apps/%s.png", tema, lado, lado,
-                                    wxString::FromUTF8(nombre));
-        });
+        for ( const int lado : lados )
+            if ( lado <= int(LADO_ICONO) )
+                ficheros.push_back(wxString::Format(L"%s/%dx%d/apps/%s.png", tema, lado, lado,
+                                                    wxString::FromUTF8(nombre)));
         if ( darIconos(ficheros) )
             return;
     }

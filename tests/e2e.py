@@ -435,8 +435,7 @@ class EndToEnd(unittest.TestCase):
         # installed them
         program = self.start(program=installed, env={"XDG_DATA_DIRS": empty})
         window = self.main_window()
-        self.assertEqual(sorted(window_icons(window)),
-                         [(n, n) for n in (16, 24, 32, 48, 64, 128, 256)])
+        self.assertEqual(sorted(window_icons(window)), [(n, n) for n in (16, 24, 32, 48, 64)])
         self.quit(program, window)
 
         # installed, on a desktop of another icon theme that has an icon of
@@ -535,16 +534,17 @@ class EndToEnd(unittest.TestCase):
         subprocess.run(["convert", "-size", "48x48", "xc:#ff0000",
                         os.path.join(apps, entry["Icon"] + ".png")], check=True, timeout=30)
 
-        # run from the build: the icon's sizes the build renders beside it,
-        # though the icon theme has an icon of that name
+        # run from the build: the icon's sizes the build renders beside it
+        # that a window manager draws, up to 64 pixels, though the icon theme
+        # has an icon of that name
         rendered = sorted(int(os.path.basename(p).split("x")[0])
                           for p in glob.glob(os.path.join(os.path.dirname(PROGRAM), "icons",
                                                           "*.png")))
-        self.assertTrue(rendered, "the build renders no icons")
+        self.assertIn(256, rendered, "the build renders no icon for launchers")
         program = self.start(env={"XDG_DATA_DIRS": share})
         window = self.main_window()
         icons = window_icons(window)
-        self.assertEqual(sorted(icons), [(size, size) for size in rendered])
+        self.assertEqual(sorted(icons), [(size, size) for size in rendered if size <= 64])
         # the pin's pixels as the build drew them (colours within rounding)
         drawn = subprocess.run(["convert", os.path.join(os.path.dirname(PROGRAM), "icons",
                                                         "48x48.png"), "-depth", "8", "rgba:-"],
