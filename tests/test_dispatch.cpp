@@ -4,10 +4,12 @@
 #include "despacho.h"
 #include "vectores.h"
 
+#include <gtest/gtest.h>
 #include <hwy/targets.h>
 
 #include <dlfcn.h>
 #include <set>
+#include <vector>
 
 namespace
 {
