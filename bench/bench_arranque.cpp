@@ -231,8 +231,8 @@ int main(int argc, char** argv)
     std::printf("\nstart-up, exec to the window drawn (%d rounds in turn), and resident memory"
                 " once drawn\n",
                 rounds);
-    std::printf("%-22s %8s %15s %10s %13s %9s %9s\n", "", "best ms", "middle half ms",
-                "x trivial", "middle half", "RSS MB", "+MB");
+    std::printf("%-22s %8s %15s %10s %13s %9s %9s\n", "", "best ms", "middle half ms", "x trivial",
+                "middle half", "RSS MB", "+MB");
     for ( const Program& p : programs )
     {
         std::vector<double> ratios;
