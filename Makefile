@@ -79,7 +79,8 @@ deps-test:
 
 # The C++ that .clang-format styles, the shell scripts and the Python.
 FORMATTED = $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h)
-SCRIPTS = tools/install-deps tools/make_data.sh tools/with-xvfb .ci/run debian/tests/menu-entry-search
+SCRIPTS = tools/install-deps tools/make_data.sh tools/with-xvfb .ci/run debian/tests/menu-entry-search \
+  bench/arranque.sh
 PYTHON = $(wildcard tests/*.py tools/*.py debian/tests/*.py)
 
 # Rewrites src/ and tests/ in the code's style.
@@ -214,8 +215,10 @@ images:
 	rsvg-convert -w 96 -h 60 -o data/logo.png data/logo.svg
 
 # Search speed against grep; BENCH_ARGS=--huge adds 10,000,000 records.
+# Then the start-up beside a trivial toolkit window (bench/arranque.sh).
 bench:
 	@tools/install-deps $(BENCH_PACKAGES)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTESVILO_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target bench_search
 	tools/with-xvfb build-bench/bench/bench_search data $(BENCH_ARGS)
+	bench/arranque.sh data

@@ -24,14 +24,15 @@ bool entrarEnDatos(const char* programa, const char* datos, const char* registro
     struct stat st = {};
     if ( lstat(registros, &st) == 0 || errno != ENOENT )
         return false;
-    // The same file as the installed program, however it was reached (a
-    // link, /bin for /usr/bin).
+    return esInstalado(programa) && chdir(datos) == 0;
+}
+
+bool esInstalado(const char* programa)
+{
     struct stat propio = {};
     struct stat instalado = {};
-    if ( stat("/proc/self/exe", &propio) != 0 || stat(programa, &instalado) != 0
-         || propio.st_dev != instalado.st_dev || propio.st_ino != instalado.st_ino )
-        return false;
-    return chdir(datos) == 0;
+    return stat("/proc/self/exe", &propio) == 0 && stat(programa, &instalado) == 0
+           && propio.st_dev == instalado.st_dev && propio.st_ino == instalado.st_ino;
 }
 
 } // namespace tesvilo

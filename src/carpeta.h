@@ -16,6 +16,10 @@ namespace tesvilo
 extern const char* const PROGRAMA_INSTALADO;
 extern const char* const CARPETA_DATOS;
 
+// Whether the program running is the one installed at programa: the same
+// file, however it was reached (a link, /bin for /usr/bin).
+bool esInstalado(const char* programa);
+
 // Moves into the folder datos when the program running is the one installed
 // at programa and the working directory holds nothing named registros: the
 // installed program, started from a terminal in any folder, then reads the

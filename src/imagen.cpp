@@ -132,8 +132,9 @@ bool seInflaMas(const std::vector<unsigned char>& datos, uint64_t limite)
     return total > limite;
 }
 
-// Why the bytes are not a PNG that may be decoded; empty when they are one.
-wxString porQueNo(const std::vector<unsigned char>& bytes)
+// Why the bytes are not a PNG of at most lado pixels each way that may be
+// decoded; empty when they are one.
+wxString porQueNo(const std::vector<unsigned char>& bytes, unsigned long lado)
 {
     if ( bytes.size() < CABECERA || std::memcmp(bytes.data(), FIRMA, sizeof FIRMA) != 0 )
         return L"no es una imagen PNG";
@@ -141,7 +142,6 @@ wxString porQueNo(const std::vector<unsigned char>& bytes)
     const unsigned long alto = leerEntero32(&bytes[sizeof FIRMA + 4]);
     if ( ancho == 0 || alto == 0 )
         return L"no es una imagen PNG";
-    const unsigned long lado = LADO_MAXIMO;
     if ( ancho > lado )
         return wxString::Format(L"mide %lu píxeles de ancho, más de %lu", ancho, lado);
     if ( alto > lado )
@@ -177,8 +177,9 @@ wxString porQueNo(const std::vector<unsigned char>& bytes)
 }
 
 // Reads the PNG at ruta, a file of a kind admite takes, and decodes it within
-// the bounds, or an empty image; tells why through the toolkit's log.
-wxImage leerPng(const char* ruta, Admite admite)
+// the bounds, at most lado pixels each way, or an empty image; tells why
+// through the toolkit's log.
+wxImage leerPng(const char* ruta, Admite admite, uint32_t lado)
 {
     const wxString nombre = wxString::FromUTF8(ruta);
     const Apertura a = abrirSeguro(ruta, admite);
@@ -201,7 +202,7 @@ wxImage leerPng(const char* ruta, Admite admite)
         noCargado(nombre);
         return wxImage();
     }
-    const wxString porque = porQueNo(bytes);
+    const wxString porque = porQueNo(bytes, lado);
     if ( !porque.empty() )
     {
         rechazado(nombre, porque);
@@ -220,7 +221,7 @@ wxImage leerPng(const char* ruta, Admite admite)
 
 wxBitmap cargarLogo(const char* ruta)
 {
-    const wxImage imagen = leerPng(ruta, Admite::noEspeciales);
+    const wxImage imagen = leerPng(ruta, Admite::noEspeciales, LADO_MAXIMO);
     return imagen.IsOk() ? wxBitmap(imagen, -1) : wxBitmap();
 }
 
@@ -231,31 +232,34 @@ wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas)
     return wxBitmap(imagen.ConvertToImage().Scale(medidas.x, medidas.y, wxIMAGE_QUALITY_HIGH), -1);
 }
 
-void cargarIconos(const char* nombre, const wxString& carpeta)
+namespace
 {
-    wxArrayString ficheros;
-    if ( wxDir::Exists(carpeta) )
-        wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
+
+// The icon theme's icon of that name, where the theme has one.
+void iconoDelTema(const char* nombre)
+{
+    if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
+        gtk_window_set_default_icon_name(nombre);
+}
+
+// Gives every window the pictures of ficheros that are PNG files of the
+// logo's care, regular files alone; false when none is.
+bool darIconos(const wxArrayString& ficheros)
+{
     std::vector<wxBitmap> imagenes;
     {
-        // read as the logo is, regular files alone; a picture refused or
-        // broken is left out without a word: the window has its own name
+        // a picture refused or broken is left out without a word: the
+        // window has its own name
         const wxLogNull callado;
         for ( const wxString& f : ficheros )
         {
-            const wxImage imagen = leerPng(f.utf8_str(), Admite::regulares);
+            const wxImage imagen = leerPng(f.utf8_str(), Admite::regulares, LADO_ICONO);
             if ( imagen.IsOk() )
                 imagenes.emplace_back(imagen);
         }
     }
-    // the pictures beside the program before the theme's: a build shows its
-    // own, though an installed copy's icon be in the theme
     if ( imagenes.empty() )
-    {
-        if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
-            gtk_window_set_default_icon_name(nombre);
-        return;
-    }
+        return false;
     // smallest first: the window system takes as many as its requests hold
     std::sort(imagenes.begin(), imagenes.end(),
               [](const wxBitmap& a, const wxBitmap& b) { return a.GetWidth() < b.GetWidth(); });
@@ -265,6 +269,47 @@ void cargarIconos(const char* nombre, const wxString& carpeta)
     // GTK keeps its own references to the pictures
     gtk_window_set_default_icon_list(lista);
     g_list_free(lista);
+    return true;
+}
+
+// The icon themes that hold no icon of other programs: GTK's default and
+// the base every theme falls back on.
+bool temaSinIconosAjenos()
+{
+    gchar* tema = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-icon-theme-name", &tema, nullptr);
+    const bool base =
+        !tema || std::strcmp(tema, "Adwaita") == 0 || std::strcmp(tema, "hicolor") == 0;
+    g_free(tema);
+    return base;
+}
+
+} // anonymous namespace
+
+void cargarIconos(const char* nombre, const wxString& carpeta)
+{
+    wxArrayString ficheros;
+    if ( wxDir::Exists(carpeta) )
+        wxDir::GetAllFiles(carpeta, &ficheros, "*.png", wxDIR_FILES);
+    // the pictures beside the program before the theme's: a build shows its
+    // own, though an installed copy's icon be in the theme
+    if ( !darIconos(ficheros) )
+        iconoDelTema(nombre);
+}
+
+void cargarIconosInstalados(const char* nombre, const wxString& tema, const std::vector<int>& lados)
+{
+    if ( temaSinIconosAjenos() )
+    {
+        wxArrayString ficheros;
+        for ( const int lado : lados )
+            if ( lado <= int(LADO_ICONO) )
+                ficheros.push_back(wxString::Format(L"%s/%dx%d/apps/%s.png", tema, lado, lado,
+                                                    wxString::FromUTF8(nombre)));
+        if ( darIconos(ficheros) )
+            return;
+    }
+    iconoDelTema(nombre);
 }
 
 } // namespace tesvilo

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tesvilo
 {
@@ -22,6 +23,13 @@ namespace tesvilo
 // a pixel, 8 MiB at this size, where a header's claim of 26,000 x 26,000
 // would take gigabytes. The shipped logo is 96 x 60.
 constexpr uint32_t LADO_MAXIMO = 1024;
+
+// The largest picture of the windows' icon, each way: what a window manager
+// draws of it, in a title bar, a task list or a window switcher. The larger
+// sizes of the icon are the launchers', which take them from the icon theme
+// through the menu entry: given to the window too, the sizes of 128 and 256
+// would cost every start some 320 KiB to decode, send and keep.
+constexpr uint32_t LADO_ICONO = 64;
 
 // The most bytes read of a logo: more than any PNG of the largest size holds
 // but for chunks a logo has no need of.
@@ -41,10 +49,21 @@ wxBitmap cargarLogo(const char* ruta);
 wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas);
 
 // Gives every window of the program its icon: the PNG pictures of the icon
-// in carpeta, regular files alone, read and decoded as the logo is (what is
-// refused is left out, and not told); or, when it has none, the icon theme's
-// icon of that name.
+// in carpeta of at most LADO_ICONO pixels each way, regular files alone,
+// read and decoded as the logo is (what is refused is left out, and not
+// told); or, when it has none, the icon theme's icon of that name.
 void cargarIconos(const char* nombre, const wxString& carpeta);
+
+// Gives the installed program's windows its icon. Under the desktop's
+// default icon theme, which holds no icon of other programs and so leads to
+// the sizes the program installed in the theme's base, the PNG pictures
+// tema/NxN/apps/nombre.png for each side N of lados up to LADO_ICONO, read
+// as the logo is,
+// with no look-up through every folder of the theme; under any other theme,
+// which may hold an icon of its own for the program, that theme's icon of
+// that name.
+void cargarIconosInstalados(const char* nombre, const wxString& tema,
+                            const std::vector<int>& lados);
 
 } // namespace tesvilo
 

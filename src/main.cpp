@@ -22,6 +22,7 @@
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
+#include <wx/uilocale.h>
 
 #include <algorithm>
 #include <clocale>
@@ -290,9 +291,8 @@ void MiFrame::dimensionar()
         leyendas.push_back(
             Leyenda{ wxGetTranslation(c.inicial), c.puntos, c.peso, h.ancho, h.alto });
     }
-    SetClientObject(
-        new EscalaGuardada(Escala(this, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
-                                  wxTextCtrl::GetClassDefaultAttributes().font, leyendas)));
+    SetClientObject(new EscalaGuardada(
+        Escala(this, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), leyendas)));
     const wxSize medidas = escala().pixeles(CLIENTE);
     SetClientSize(medidas);
     // equal bounds fix the size, though the style keeps the resize border
@@ -305,6 +305,8 @@ void MiFrame::crearControles()
     for ( const Control& c : CONTROLES )
         std::visit([&](auto miembro) { this->*miembro = crear(miembro, this, c, escala()); },
                    c.miembro);
+    // the coordinate box has the theme's font until a value shrinks it
+    static_cast<EscalaGuardada*>(GetClientObject())->escala.tomarFuenteCaja(ID_TEXTCTRL1);
 }
 
 void MiFrame::crearMenus()
@@ -532,8 +534,20 @@ void instalarTraducciones()
     (void)std::setlocale(LC_MESSAGES, "");
     auto* traducciones = new wxTranslations;
     wxTranslations::Set(traducciones);
-    traducciones->AddStdCatalog();
-}
+    // The desktop's languages in its order, each catalog looked for by its
+    // name: the toolkit's own choice would first look for its catalog in the
+    // folder of every language the machine has. English is the toolkit's own.
+    for ( const wxString& idioma : wxUILocale::GetPreferredUILanguages() )
+    {
+        if ( idioma.BeforeFirst(L'_') == L"en" )
+            break;
+        traducciones->SetLanguage(idioma);
+        if ( traducciones->AddStdCatalog() )
+            break;
+    }
+    // the toolkit owns the catalogs it was given, which the analyser does
+    // not see where no catalog is looked for
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 } // anonymous namespace
 
@@ -546,9 +560,13 @@ bool MiAplicacion::OnInit()
     wxImage::AddHandler(new wxPNGHandler);
     instalarTraducciones();
     // run from the build, the sizes it renders beside the program; the
-    // installed program, which has none beside it, the icon theme's
-    cargarIconos(TESVILO_ID,
-                 wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
+    // installed program, which has none beside it, the icon theme's, at the
+    // place it was installed in where the theme is the desktop's default
+    if ( esInstalado(PROGRAMA_INSTALADO) )
+        cargarIconosInstalados(TESVILO_ID, TESVILO_ICONOS, { TESVILO_LADOS_ICONO });
+    else
+        cargarIconos(TESVILO_ID,
+                     wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
     auto* frame = new MiFrame(nullptr, wxID_ANY);
     frame->Show(true);
     return true;

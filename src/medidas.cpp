@@ -219,10 +219,8 @@ void estrechar(wxTextCtrl* caja, bool estrecha)
 // the scale and the fitting
 // ----------------------------------------------------------------------------
 
-Escala::Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja,
-               const std::vector<Leyenda>& leyendas)
-    : m_aumento(std::max(1.0, normal.GetFractionalPointSize() / PUNTOS_DISENO)),
-      m_fuenteCaja(fuenteCaja)
+Escala::Escala(wxWindow* ventana, const wxFont& normal, const std::vector<Leyenda>& leyendas)
+    : m_aumento(std::max(1.0, normal.GetFractionalPointSize() / PUNTOS_DISENO))
 {
     // The lines of the desktop's font, and of the layout's own face at the
     // size the layout was made for: a face for "Sans" with taller lines than
@@ -242,6 +240,18 @@ Escala::Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja
             trazar(ventana, l.texto, l.puntos ? fuente(l.puntos, l.peso) : normal, -1, 0);
         m_factor = std::max({ m_factor, double(t.ancho) / l.ancho, double(t.abajo) / l.alto });
     }
+}
+
+void Escala::tomarFuenteCaja(wxTextCtrl* caja)
+{
+    // the toolkit's reading of a kind's style, of the base colours a box
+    // uses, from the box itself
+    struct Lector : wxTextCtrl
+    {
+        using wxControl::GetDefaultAttributesFromGTKWidget;
+    };
+    m_fuenteCaja =
+        Lector::GetDefaultAttributesFromGTKWidget(GTK_WIDGET(caja->GetHandle()), true).font;
 }
 
 int Escala::pixeles(int medida) const

@@ -52,7 +52,8 @@ struct Hueco
 // How far the window grows with the desktop's text, as a window's FromDIP()
 // grows a length with the screen: every length of the layout by one factor,
 // the layout's own font sizes by another, both 1 at the size it was made for.
-// It keeps the theme's font of the boxes too, which their texts shrink from.
+// It keeps the theme's font of the boxes too, which their texts shrink from,
+// once the boxes are built.
 class Escala
 {
 public:
@@ -61,8 +62,12 @@ public:
     // layout's own face at PUNTOS_DISENO, is taller than ALTO_DISENO, or any
     // of the fixed texts, measured in ventana, is wider than its room or
     // reaches lower. Neither shrinks.
-    Escala(wxWindow* ventana, const wxFont& normal, const wxFont& fuenteCaja,
-           const std::vector<Leyenda>& leyendas);
+    Escala(wxWindow* ventana, const wxFont& normal, const std::vector<Leyenda>& leyendas);
+
+    // Keeps the theme's font of the boxes, as a box of the window, before it
+    // has a font of its own, tells it: the toolkit's own answer for the kind
+    // builds a box and a window of their own to ask.
+    void tomarFuenteCaja(wxTextCtrl* caja);
 
     // A length of the layout in the window's pixels; -1, the toolkit's own,
     // stays.

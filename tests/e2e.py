@@ -431,6 +431,35 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         installed = os.path.join(prefix, "bin", "tesvilo")
 
+        # installed, on a desktop whose icon theme is the default and finds
+        # none of the program's: the sizes it installed, read where it
+        # installed them
+        program = self.start(program=installed, env={"XDG_DATA_DIRS": empty})
+        window = self.main_window()
+        self.assertEqual(sorted(window_icons(window)), [(n, n) for n in (16, 24, 32, 48, 64)])
+        self.quit(program, window)
+
+        # installed, on a desktop of another icon theme that has an icon of
+        # its own for the program, a plain red square: the theme's
+        theme = os.path.join(empty, "icons", "Rojo")
+        os.makedirs(os.path.join(theme, "48x48", "apps"))
+        with open(os.path.join(theme, "index.theme"), "w") as f:
+            f.write("[Icon Theme]\nName=Rojo\nDirectories=48x48/apps\n\n"
+                    "[48x48/apps]\nSize=48\nType=Fixed\n")
+        os.symlink("/usr/share/mime", os.path.join(empty, "mime"))
+        subprocess.run(["convert", "-size", "48x48", "xc:#ff0000",
+                        os.path.join(theme, "48x48", "apps", menu_entry()["Icon"] + ".png")],
+                       check=True, timeout=30)
+        config = os.path.join(empty, "config")
+        os.makedirs(os.path.join(config, "gtk-3.0"))
+        with open(os.path.join(config, "gtk-3.0", "settings.ini"), "w") as f:
+            f.write("[Settings]\ngtk-icon-theme-name=Rojo\n")
+        program = self.start(program=installed,
+                             env={"XDG_DATA_DIRS": empty, "XDG_CONFIG_HOME": config})
+        window = self.main_window()
+        self.assertEqual(set(window_icons(window)[(48, 48)]), {0xFFFF0000})
+        self.quit(program, window)
+
         # installed, started in an empty folder: the shipped towns and logo
         program = self.start(with_records=False, with_logo=False, program=installed)
         window = self.main_window()
@@ -506,16 +535,17 @@ class EndToEnd(unittest.TestCase):
         subprocess.run(["convert", "-size", "48x48", "xc:#ff0000",
                         os.path.join(apps, entry["Icon"] + ".png")], check=True, timeout=30)
 
-        # run from the build: the icon's sizes the build renders beside it,
-        # though the icon theme has an icon of that name
+        # run from the build: the icon's sizes the build renders beside it
+        # that a window manager draws, up to 64 pixels, though the icon theme
+        # has an icon of that name
         rendered = sorted(int(os.path.basename(p).split("x")[0])
                           for p in glob.glob(os.path.join(os.path.dirname(PROGRAM), "icons",
                                                           "*.png")))
-        self.assertTrue(rendered, "the build renders no icons")
+        self.assertIn(256, rendered, "the build renders no icon for launchers")
         program = self.start(env={"XDG_DATA_DIRS": share})
         window = self.main_window()
         icons = window_icons(window)
-        self.assertEqual(sorted(icons), [(size, size) for size in rendered])
+        self.assertEqual(sorted(icons), [(size, size) for size in rendered if size <= 64])
         # the pin's pixels as the build drew them (colours within rounding)
         drawn = subprocess.run(["convert", os.path.join(os.path.dirname(PROGRAM), "icons",
                                                         "48x48.png"), "-depth", "8", "rgba:-"],
