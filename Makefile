@@ -21,11 +21,11 @@ PACKAGE_CHECK_PACKAGES = $(PACKAGE_PACKAGES) devscripts desktop-file-utils appst
 TEST_PACKAGES = $(PACKAGE_CHECK_PACKAGES) xauth imagemagick \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind \
   fonts-noto-mono fonts-liberation2 \
-  x11-utils python3-pyatspi at-spi2-core dbus-daemon clang-format shellcheck pyflakes3
+  x11-utils python3-pyatspi at-spi2-core dbus-daemon clang-format shellcheck pyflakes3 qemu-user
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
 
 .PHONY: run test build deps-run deps-test lint lint-code lint-scripts lint-format format \
-  test-sanitize fuzz valgrind package package-check package-again package-arm64 data images bench \
+  test-sanitize fuzz arm64-scan valgrind package package-check package-again package-arm64 data images bench \
   check check-long
 
 # Says at once when there is no display, before installing or building
@@ -42,13 +42,13 @@ run:
 
 # Every test: the plain suite (make check), then side by side lint, valgrind
 # on the program's start, search and quit, the Debian package, a minute of
-# fuzzing and the suite again under the sanitizers; each one's output comes
-# whole when it ends. The package's builds leave out the in-process suite
-# that make check has just run on the same tree; autopkgtest still tests the
-# package.
+# fuzzing, the suite again under the sanitizers and the scan's arm64 code
+# under emulation; each one's output comes whole when it ends. The package's
+# builds leave out the in-process suite that make check has just run on the
+# same tree; autopkgtest still tests the package.
 test: check
 	$(MAKE) --no-print-directory -j 6 --output-sync=target FUZZ_SECONDS=60 PACKAGE_OPTIONS=nocheck \
-	  check-long lint valgrind package-check fuzz test-sanitize
+	  check-long lint valgrind package-check fuzz test-sanitize arm64-scan
 
 # The quick loop: the in-process, end-to-end and data tests, but for the long
 # ones (the window tests again under other desktop texts, scales and faces,
@@ -137,6 +137,19 @@ fuzz:
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/fuzz_records -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -timeout=10 \
 	  -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz_corpus
+
+# The scan's vector code for arm64, which this machine cannot run: the
+# scan's part of the fuzzer, with the part of Highway the program has of its
+# own, built with Debian's cross compiler (for every target, as the program
+# is) and run by tests/arm64_scan.py under QEMU on processors of each kind
+# Highway tells apart there, over the fuzzer's corpus and the shipped file.
+ARM64_SCAN = fuzz_replay.cpp fuzz_scan.cpp reference.cpp ../src/apertura.cpp ../src/despacho.cpp \
+  ../src/lector.cpp ../src/registros.cpp ../src/vectores.cpp
+arm64-scan: deps-test
+	mkdir -p build-arm64
+	aarch64-linux-gnu-g++ -std=c++17 -O2 -Wall -Wextra -Werror -DHWY_COMPILE_ALL_ATTAINABLE -Isrc \
+	  $(addprefix tests/,$(ARM64_SCAN)) -o build-arm64/scan_replay
+	python3 tests/arm64_scan.py build-arm64/scan_replay tests/fuzz_corpus data/tesvilo0.txt
 
 # valgrind's memcheck on the built program while a user starts it, searches
 # and quits; any error that arises in our code fails.

@@ -73,7 +73,9 @@ template <class M>
 TESVILO_EN_LINEA uint64_t bits(Tramo d, M m)
 {
     constexpr size_t LANES = hn::MaxLanes(Tramo());
-    uint8_t b[8];
+    // a scalable vector may hold fewer lanes than LANES: the bytes after its
+    // bits are left as they were
+    uint8_t b[8] = {};
     hn::StoreMaskBits(d, m, b);
     if constexpr ( LANES >= 64 )
     {
@@ -462,9 +464,9 @@ TESVILO_EN_LINEA uint64_t marcarLugares(const Filtro& f, size_t base)
 template <bool TRES>
 TESVILO_EN_LINEA Vector filtrarTramo(const Filtro& f, size_t en)
 {
-    constexpr size_t LANES = hn::MaxLanes(Tramo());
+    const size_t lanes = hn::Lanes(Tramo());
     Vector menor = filtrar<TRES>(f, en);
-    for ( size_t k = LANES; k < TRAMO; k += LANES )
+    for ( size_t k = lanes; k < TRAMO; k += lanes )
         menor = hn::Min(menor, filtrar<TRES>(f, en + k));
     return menor;
 }

@@ -6,13 +6,27 @@
 // the build defines the same set of targets as the scan is compiled for
 #include <hwy/targets.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace reference
 {
 
 namespace
 {
+
+// A stream of its own on the file, with its own position.
+FILE* openCopy(int fd)
+{
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    FILE* f = std::fopen(path.c_str(), "r");
+    if ( !f )
+        std::abort();
+    return f;
+}
 
 // Returns the fields when the line is a record.
 bool splitLine(char* line, Record* fields)
@@ -190,6 +204,43 @@ void forEachTarget(const std::function<void(const char* target)>& fn)
         fn(hwy::TargetName(target));
     }
     hwy::SetSupportedTargetsForTest(0);
+}
+
+bool splitInput(const uint8_t* data, size_t size, Input* in)
+{
+    const auto* text = reinterpret_cast<const char*>(data);
+    const char* nl = static_cast<const char*>(std::memchr(text, '\n', size));
+    const size_t keyLen = nl ? size_t(nl - text) : size;
+    if ( keyLen > 150 )
+        return false;
+    // a C string: up to its first NUL byte
+    in->key.assign(text, std::min<size_t>(keyLen, 99));
+    in->key.resize(std::strlen(in->key.c_str()));
+    const char* records = nl ? nl + 1 : text + size;
+    in->records.assign(records, size - size_t(records - text));
+    return true;
+}
+
+std::string differenceOnAnyTarget(const Input& in, const OnMatch& onMatch)
+{
+    const int fd = memfd_create("tesvilo0.txt", 0);
+    if ( fd < 0 || write(fd, in.records.data(), in.records.size()) != ssize_t(in.records.size()) )
+        std::abort();
+    FILE* ref = openCopy(fd);
+    const Walk expected = walk(ref, in.key.c_str());
+    std::fclose(ref);
+    std::string difference;
+    forEachTarget([&](const char* target) {
+        if ( !difference.empty() )
+            return;
+        FILE* f = openCopy(fd);
+        difference = firstDifference(f, expected, in.key.c_str(), onMatch);
+        if ( !difference.empty() )
+            difference += std::string(" with the ") + target + " target";
+        std::fclose(f);
+    });
+    close(fd);
+    return difference;
 }
 
 } // namespace reference

@@ -64,6 +64,21 @@ using OnMatch = std::function<void(const char* line, const int32_t* parts)>;
 std::string firstDifference(FILE* f, const Walk& expected, const char* key,
                             const OnMatch& onMatch = {});
 
+// An input of the fuzzer's form: a key (up to its first newline) and a
+// record file (the rest).
+struct Input
+{
+    std::string key; // cut to the 99 bytes the search key's buffer holds
+    std::string records;
+};
+
+// False for an input whose key is over 150 bytes, which is passed by.
+bool splitInput(const uint8_t* data, size_t size, Input* in);
+
+// firstDifference() on the input's record file for its key, with each
+// vector target this processor runs. The difference names the target.
+std::string differenceOnAnyTarget(const Input& in, const OnMatch& onMatch = {});
+
 } // namespace reference
 
 #endif
