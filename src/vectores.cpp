@@ -367,36 +367,44 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
     // start counts as a line end
     uint64_t cola = 0x80;
     bool conFin = true; // the tramo before had a line end
-    for ( ; c.base + GRUPO <= n; c.base += GRUPO )
+    // kept in registers, not in the caller's Camino, through the loop
+    size_t base = c.base;
+    int64_t registros = c.registros;
+    for ( ; base + GRUPO <= n; base += GRUPO )
     {
-        const uint8_t* g = b + c.base;
+        const uint8_t* g = b + base;
         auto menor = hn::Set(Tramo(), uint8_t(0xFF));
         uint64_t dp0, nl0, dp1, nl1, dp2, nl2, dp3, nl3;
         separar(g, dp0, nl0, menor);
         separar(g + TRAMO, dp1, nl1, menor);
         separar(g + 2 * TRAMO, dp2, nl2, menor);
         separar(g + 3 * TRAMO, dp3, nl3, menor);
-        const uint64_t s0 = dp0 | nl0, s1 = dp1 | nl1, s2 = dp2 | nl2, s3 = dp3 | nl3;
-        const size_t h0 = contar(s0), h1 = contar(s1), h2 = contar(s2), h3 = contar(s3);
-        const size_t total = h0 + h1 + h2 + h3;
-        // one test of all, not a branch each that the processor cannot foresee
-        const bool corta = ((nl0 | uint64_t(conFin)) != 0) & ((nl0 | nl1) != 0) & ((nl1 | nl2) != 0)
-                           & ((nl2 | nl3) != 0);
-        const bool sinNulo = hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo())));
-        if ( !(corta & (total <= 56) & sinNulo) )
+        // each test ends the loop the first time it fails: a branch each,
+        // which the processor foresees
+        if ( (nl0 | uint64_t(conFin)) == 0 || (nl0 | nl1) == 0 || (nl1 | nl2) == 0
+             || (nl2 | nl3) == 0 )
             break;
-        const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << (8 + h0))
-                           | (_pext_u64(nl2, s2) << (8 + h0 + h1))
-                           | (_pext_u64(nl3, s3) << (8 + h0 + h1 + h2));
+        if ( !hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo()))) )
+            break;
+        const uint64_t s0 = dp0 | nl0, s1 = dp1 | nl1, s2 = dp2 | nl2, s3 = dp3 | nl3;
+        // where each tramo's separators go in the word, after the eight before
+        const size_t en1 = 8 + contar(s0), en2 = en1 + contar(s1), en3 = en2 + contar(s2);
+        const size_t total = en3 + contar(s3) - 8;
+        if ( total > 56 )
+            break;
+        const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << en1)
+                           | (_pext_u64(nl2, s2) << en2) | (_pext_u64(nl3, s3) << en3);
         // the separators with a line end among the eight before
         uint64_t cerca = t | (t << 1);
         cerca |= cerca << 2;
         cerca |= cerca << 4;
         cerca <<= 1;
-        c.registros += contar((t & ~cerca) >> 8);
+        registros += contar((t & ~cerca) >> 8);
         cola = (t >> total) & 0xFF;
         conFin = nl3 != 0;
     }
+    c.base = base;
+    c.registros = registros;
     // the walk line by line goes on from the start of the current line
     const void* nl = memrchr(b, '\n', c.base);
     c.inicio = nl ? static_cast<const uint8_t*>(nl) - b + 1 : 0;
