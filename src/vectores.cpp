@@ -341,7 +341,8 @@ struct Camino
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
 // The colons and line ends of the 64 bytes at p, their least bytes kept in
 // menor, where a NUL byte makes a zero.
-TESVILO_EN_LINEA void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea, Vector& menor)
+TESVILO_EN_LINEA void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea,
+                              Vector& menor)
 {
     const Tramo d;
     dosPuntos = 0;
@@ -484,30 +485,45 @@ TESVILO_EN_LINEA bool conCero(Vector v)
 }
 
 // The first tramo from base on, before fin, where a place passes the key's
-// first and last bytes (with TRES, and the one before the last), or the
-// first at or past fin: a group at a time while none does, where the least
-// of their bytes xored with the key's has no zero.
+// four bytes, its places in lugares; or the first at or past fin: a group at
+// a time while no place passes the key's first and last bytes (with TRES,
+// and the one before the last), where the least of their bytes xored with
+// the key's has no zero. The tramos that the two bytes let through in vain
+// are counted in vanos; without TRES, it stops at the one where they pass
+// one group in 32, its lugares none, for the caller to go on with TRES.
 template <bool TRES>
-TESVILO_EN_LINEA size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
+TESVILO_EN_LINEA size_t proximoTramo(const Filtro& f, size_t base, size_t fin, uint64_t& lugares,
+                                     size_t& vanos)
 {
-    for ( ; base + GRUPO - TRAMO < fin; base += GRUPO )
+    for ( ;; )
     {
-        const Vector t0 = filtrarTramo<TRES>(f, base);
-        const Vector t1 = filtrarTramo<TRES>(f, base + TRAMO);
-        const Vector t2 = filtrarTramo<TRES>(f, base + 2 * TRAMO);
-        const Vector t3 = filtrarTramo<TRES>(f, base + 3 * TRAMO);
-        if ( !conCero(hn::Min(hn::Min(t0, t1), hn::Min(t2, t3))) )
-            continue;
-        if ( conCero(t0) )
+        for ( ; base + GRUPO - TRAMO < fin; base += GRUPO )
+        {
+            const Vector t0 = filtrarTramo<TRES>(f, base);
+            const Vector t1 = filtrarTramo<TRES>(f, base + TRAMO);
+            const Vector t2 = filtrarTramo<TRES>(f, base + 2 * TRAMO);
+            const Vector t3 = filtrarTramo<TRES>(f, base + 3 * TRAMO);
+            if ( !conCero(hn::Min(hn::Min(t0, t1), hn::Min(t2, t3))) )
+                continue;
+            if ( !conCero(t0) )
+                base += conCero(t1) ? TRAMO : conCero(t2) ? 2 * TRAMO : 3 * TRAMO;
+            break;
+        }
+        if ( base + GRUPO - TRAMO >= fin )
+            for ( ; base < fin && !conCero(filtrarTramo<TRES>(f, base)); base += TRAMO )
+            {
+            }
+        lugares = 0;
+        if ( base >= fin )
             return base;
-        if ( conCero(t1) )
-            return base + TRAMO;
-        return conCero(t2) ? base + 2 * TRAMO : base + 3 * TRAMO;
+        lugares = marcarLugares(f, base);
+        if ( lugares )
+            return base;
+        ++vanos;
+        if ( !TRES && vanos * 32 > base / GRUPO + 64 )
+            return base;
+        base += TRAMO;
     }
-    for ( ; base < fin && !conCero(filtrarTramo<TRES>(f, base)); base += TRAMO )
-    {
-    }
-    return base;
 }
 
 // Where a walk with a key stands: the records counted, the end of the last
@@ -545,10 +561,10 @@ TESVILO_EN_LINEA size_t parada(const CaminoConClave& w, const uint8_t* b, size_t
 // in the tramo before and ends in the one after, it is shorter than a
 // piece. Where the masks cannot judge one (it is longer, holds a NUL byte,
 // or the key holds a separator), gives where the walk stops; else NINGUNO.
-TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
+TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, uint64_t lugares,
+                                    CaminoConClave& w)
 {
     // the places in a line already counted are passed by
-    uint64_t lugares = marcarLugares(f, base);
     if ( w.contadoHasta > base )
         lugares &= ~debajo(w.contadoHasta - base);
     // where the first and last bytes let through what the four do not
@@ -742,11 +758,13 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     bool tres = false;
     for ( ;; )
     {
-        base = tres ? proximoTramo<true>(f, base, fin) : proximoTramo<false>(f, base, fin);
+        uint64_t lugares = 0;
+        base = tres ? proximoTramo<true>(f, base, fin, lugares, vanos)
+                    : proximoTramo<false>(f, base, fin, lugares, vanos);
         if ( base >= fin )
             break;
         const int64_t antes = w.registros;
-        if ( const size_t hasta = juzgarTramo(f, base, w); hasta != NINGUNO )
+        if ( const size_t hasta = juzgarTramo(f, base, lugares, w); hasta != NINGUNO )
             return Recorrido{ w.registros, hasta - desfase };
         vanos += w.registros == antes;
         tres = tres || vanos * 32 > base / GRUPO + 64;
