@@ -210,40 +210,61 @@ bool pextRapido()
 
 // The places of a key
 
+// The bytes found in most lines of record files, as in the shipped one: the
+// separators and digits, the letters of the communities' and provinces'
+// names, and the capitals that most towns' names hold. The others (J, K, Ñ,
+// Q, X, Z ...) are rare.
+constexpr char COMUNES[] = ":,- 0123456789\nabcdegilmnorstuy\xC3\xB3"
+                           "ABCDEGILMNOPRSTUV";
+
+TESVILO_EN_LINEA bool rara(uint8_t c)
+{
+    return std::memchr(COMUNES, c, sizeof COMUNES - 1) == nullptr;
+}
+
 // The key's bytes that filter the places where it may start in the bytes
-// at b: its first and its last, then its second and the one before its last.
-// The bytes, not vectors of them, which a struct cannot hold on every target
-// (SVE's have no size); each use sets its vector, which the compiler keeps
-// out of the loops.
+// at b: its first and another (otro), then its last, its second and the one
+// before its last. The bytes, not vectors of them, which a struct cannot
+// hold on every target (SVE's have no size); each use sets its vector, which
+// the compiler keeps out of the loops.
 struct Filtro
 {
     const uint8_t* b;
     const uint8_t* c;
-    size_t k, segundo, penultimo;
-    uint8_t cPrimero, cUltimo, cSegundo, cPenultimo;
+    size_t k, segundo, penultimo, otro;
+    uint8_t cPrimero, cUltimo, cSegundo, cPenultimo, cOtro;
 };
 
-TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave)
+// The other byte is the last; with raro, where the last is common, the last
+// rare one after the first: the first and last bytes of a key meet often
+// where names begin and end alike, a rare byte seldom.
+TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave, bool raro = false)
 {
     const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
     const size_t k = clave.size();
     const size_t segundo = k > 1 ? 1 : 0;
     const size_t penultimo = k > 1 ? k - 2 : 0;
-    return Filtro{ b, c, k, segundo, penultimo, c[0], c[k - 1], c[segundo], c[penultimo] };
+    size_t otro = k - 1;
+    for ( size_t i = k - 1; raro && i > 1 && !rara(c[otro]); --i )
+        otro = i - 1;
+    if ( !rara(c[otro]) )
+        otro = k - 1;
+    return Filtro{ b,    c,        k,          segundo,      penultimo, otro,
+                   c[0], c[k - 1], c[segundo], c[penultimo], c[otro] };
 }
 
 // Zero in the lanes of the vector at en whose place passes the first and the
-// last byte: each byte xored with the key's. With TRES, the one before the
-// last byte too.
+// other byte: each byte xored with the key's. With TRES, the first, the last
+// and the one before the last instead.
 template <bool TRES>
 TESVILO_EN_LINEA Vector filtrar(const Filtro& f, size_t en)
 {
     const Tramo d;
-    Vector v = hn::Or(hn::Xor(hn::LoadU(d, f.b + en), hn::Set(d, f.cPrimero)),
-                      hn::Xor(hn::LoadU(d, f.b + en + f.k - 1), hn::Set(d, f.cUltimo)));
-    if constexpr ( TRES )
-        v = hn::Or(v, hn::Xor(hn::LoadU(d, f.b + en + f.penultimo), hn::Set(d, f.cPenultimo)));
-    return v;
+    const Vector primero = hn::Xor(hn::LoadU(d, f.b + en), hn::Set(d, f.cPrimero));
+    if constexpr ( !TRES )
+        return hn::Or(primero, hn::Xor(hn::LoadU(d, f.b + en + f.otro), hn::Set(d, f.cOtro)));
+    return hn::Or(hn::Or(primero, hn::Xor(hn::LoadU(d, f.b + en + f.k - 1), hn::Set(d, f.cUltimo))),
+                  hn::Xor(hn::LoadU(d, f.b + en + f.penultimo), hn::Set(d, f.cPenultimo)));
 }
 
 // The bytes of the key that the filter leaves to compare at place j, whose
@@ -466,8 +487,8 @@ TESVILO_EN_LINEA uint64_t marcarLugares(const Filtro& f, size_t base)
 }
 
 // The least of filtrar() over the vectors of the tramo at en: a zero where
-// one of its places passes the key's first and last bytes (and with TRES
-// the one before the last).
+// one of its places passes the key's first and other bytes (with TRES, its
+// first, last and the one before the last).
 template <bool TRES>
 TESVILO_EN_LINEA Vector filtrarTramo(const Filtro& f, size_t en)
 {
@@ -486,11 +507,12 @@ TESVILO_EN_LINEA bool conCero(Vector v)
 
 // The first tramo from base on, before fin, where a place passes the key's
 // four bytes, its places in lugares; or the first at or past fin: a group at
-// a time while no place passes the key's first and last bytes (with TRES,
-// and the one before the last), where the least of their bytes xored with
-// the key's has no zero. The tramos that the two bytes let through in vain
-// are counted in vanos; without TRES, it stops at the one where they pass
-// one group in 32, its lugares none, for the caller to go on with TRES.
+// a time while no place passes the key's first and other bytes (with TRES,
+// its first, last and the one before the last), where the least of their
+// bytes xored with the key's has no zero. The tramos that the two let
+// through in vain are counted in vanos; without TRES, it stops at the one
+// where they pass one group in 32, its lugares none, for the caller to go on
+// with TRES.
 template <bool TRES>
 TESVILO_EN_LINEA size_t proximoTramo(const Filtro& f, size_t base, size_t fin, uint64_t& lugares,
                                      size_t& vanos)
@@ -567,7 +589,7 @@ TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, uint64_t lugar
     // the places in a line already counted are passed by
     if ( w.contadoHasta > base )
         lugares &= ~debajo(w.contadoHasta - base);
-    // where the first and last bytes let through what the four do not
+    // where the filter's bytes let through what the four do not
     if ( !lugares )
         return NINGUNO;
     Marcas s = marcar(f.b + base);
@@ -742,7 +764,7 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     // bytes are passed by as a line's that ends before p.
     const size_t desfase = reinterpret_cast<uintptr_t>(p) % TRAMO;
     const auto* b = reinterpret_cast<const uint8_t*>(p) - desfase;
-    const Filtro f = filtro(b, clave);
+    const Filtro f = filtro(b, clave, true);
     CaminoConClave w;
     w.contadoHasta = desfase;
     w.separador = clave.find_first_of(":\n") != std::string_view::npos;
@@ -750,9 +772,10 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     // each place in it, and the tramo after
     const size_t carga = std::max(2 * TRAMO, TRAMO + k - 1);
     const size_t fin = n + desfase >= carga ? n + desfase - carga + 1 : 0;
-    // Where the first and last bytes let through many tramos where no
-    // place passes the key's four bytes (towns that all begin and end
-    // alike), the one before the last joins them, as in buscar().
+    // Where the first and other bytes let through many tramos where no
+    // place passes the key's four bytes (towns that all begin alike and hold
+    // the same rare byte), the first, the last and the one before the last
+    // filter them, as in buscar().
     size_t base = 0;
     size_t vanos = 0;
     bool tres = false;

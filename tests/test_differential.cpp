@@ -224,6 +224,11 @@ std::vector<MaskCase> maskCases()
           "C:P:PUEBLO 19:1:2:3:4:5:6\nC:P:PUEBLO 29:1:2:3:4:5:6\nC:P:PUEBLO 39:1:2:3:4:5:6\n"
           "C:P:PUEBLO 99:1:2:3:4:5:6\nC:P:PUEBLO 9:1:2:3:4:5:6\nPUEBLO 99:P:X:1:2:3:4:5:6\n",
           { "PUEBLO 99", "PUEBLO 9", "PUEBLO 39", "P9" } },
+        // a key whose rare byte inside it joins its first in the filter
+        { "rare_byte_inside_the_key",
+          "C:P:TORREZNAL:1:2:3:4:5:6\nC:P:TORREZ NAL:1:2:3:4:5:6\nC:P:TOR:REZNAL:2:3:4:5:6\n"
+          "ZNAL:P:TORREZNAL:1:2:3:4:5:6\nC:P:XTORREZNALX:1:2:3:4:5:6\n",
+          { "TORREZNAL", "REZNAL", "EZN", "ZNAL", "TORREZ" } },
         { "town_longer_than_a_piece",
           "C:P:SAN" + std::string(250, 'A') + ":1:2:3:4:5:6\n",
           { "SAN", "AAAA", "" } },
