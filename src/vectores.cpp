@@ -412,7 +412,9 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
         // where each tramo's separators go in the word, after the eight before
         const size_t en1 = 8 + contar(s0), en2 = en1 + contar(s1), en3 = en2 + contar(s2);
         const size_t total = en3 + contar(s3) - 8;
-        if ( total > 56 )
+        // each shift below 64, which a tramo without separators after 56
+        // would reach
+        if ( total > 55 )
             break;
         const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << en1)
                            | (_pext_u64(nl2, s2) << en2) | (_pext_u64(nl3, s3) << en3);
