@@ -212,40 +212,61 @@ bool pextRapido()
 
 // The places of a key
 
+// The bytes found in most lines of record files, as in the shipped one: the
+// separators and digits, the letters of the communities' and provinces'
+// names, and the capitals that most towns' names hold. The others (J, K, Ñ,
+// Q, X, Z ...) are rare.
+constexpr char COMUNES[] = ":,- 0123456789\nabcdegilmnorstuy\xC3\xB3"
+                           "ABCDEGILMNOPRSTUV";
+
+TESVILO_EN_LINEA bool rara(uint8_t c)
+{
+    return std::memchr(COMUNES, c, sizeof COMUNES - 1) == nullptr;
+}
+
 // The key's bytes that filter the places where it may start in the bytes
-// at b: its first and its last, then its second and the one before its last.
-// The bytes, not vectors of them, which a struct cannot hold on every target
-// (SVE's have no size); each use sets its vector, which the compiler keeps
-// out of the loops.
+// at b: its first and another (otro), then its last, its second and the one
+// before its last. The bytes, not vectors of them, which a struct cannot
+// hold on every target (SVE's have no size); each use sets its vector, which
+// the compiler keeps out of the loops.
 struct Filtro
 {
     const uint8_t* b;
     const uint8_t* c;
-    size_t k, segundo, penultimo;
-    uint8_t cPrimero, cUltimo, cSegundo, cPenultimo;
+    size_t k, segundo, penultimo, otro;
+    uint8_t cPrimero, cUltimo, cSegundo, cPenultimo, cOtro;
 };
 
-TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave)
+// The other byte is the last; with raro, where the last is common, the last
+// rare one after the first: the first and last bytes of a key meet often
+// where names begin and end alike, a rare byte seldom.
+TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave, bool raro = false)
 {
     const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
     const size_t k = clave.size();
     const size_t segundo = k > 1 ? 1 : 0;
     const size_t penultimo = k > 1 ? k - 2 : 0;
-    return Filtro{ b, c, k, segundo, penultimo, c[0], c[k - 1], c[segundo], c[penultimo] };
+    size_t otro = k - 1;
+    for ( size_t i = k - 1; raro && i > 1 && !rara(c[otro]); --i )
+        otro = i - 1;
+    if ( !rara(c[otro]) )
+        otro = k - 1;
+    return Filtro{ b,    c,        k,          segundo,      penultimo, otro,
+                   c[0], c[k - 1], c[segundo], c[penultimo], c[otro] };
 }
 
 // Zero in the lanes of the vector at en whose place passes the first and the
-// last byte: each byte xored with the key's. With TRES, the one before the
-// last byte too.
+// other byte: each byte xored with the key's. With TRES, the first, the last
+// and the one before the last instead.
 template <bool TRES>
 TESVILO_EN_LINEA Vector filtrar(const Filtro& f, size_t en)
 {
     const Tramo d;
-    Vector v = hn::Or(hn::Xor(hn::LoadU(d, f.b + en), hn::Set(d, f.cPrimero)),
-                      hn::Xor(hn::LoadU(d, f.b + en + f.k - 1), hn::Set(d, f.cUltimo)));
-    if constexpr ( TRES )
-        v = hn::Or(v, hn::Xor(hn::LoadU(d, f.b + en + f.penultimo), hn::Set(d, f.cPenultimo)));
-    return v;
+    const Vector primero = hn::Xor(hn::LoadU(d, f.b + en), hn::Set(d, f.cPrimero));
+    if constexpr ( !TRES )
+        return hn::Or(primero, hn::Xor(hn::LoadU(d, f.b + en + f.otro), hn::Set(d, f.cOtro)));
+    return hn::Or(hn::Or(primero, hn::Xor(hn::LoadU(d, f.b + en + f.k - 1), hn::Set(d, f.cUltimo))),
+                  hn::Xor(hn::LoadU(d, f.b + en + f.penultimo), hn::Set(d, f.cPenultimo)));
 }
 
 // The bytes of the key that the filter leaves to compare at place j, whose
@@ -343,7 +364,8 @@ struct Camino
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
 // The colons and line ends of the 64 bytes at p, their least bytes kept in
 // menor, where a NUL byte makes a zero.
-TESVILO_EN_LINEA void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea, Vector& menor)
+TESVILO_EN_LINEA void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea,
+                              Vector& menor)
 {
     const Tramo d;
     dosPuntos = 0;
@@ -369,36 +391,46 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
     // start counts as a line end
     uint64_t cola = 0x80;
     bool conFin = true; // the tramo before had a line end
-    for ( ; c.base + GRUPO <= n; c.base += GRUPO )
+    // kept in registers, not in the caller's Camino, through the loop
+    size_t base = c.base;
+    int64_t registros = c.registros;
+    for ( ; base + GRUPO <= n; base += GRUPO )
     {
-        const uint8_t* g = b + c.base;
+        const uint8_t* g = b + base;
         auto menor = hn::Set(Tramo(), uint8_t(0xFF));
         uint64_t dp0, nl0, dp1, nl1, dp2, nl2, dp3, nl3;
         separar(g, dp0, nl0, menor);
         separar(g + TRAMO, dp1, nl1, menor);
         separar(g + 2 * TRAMO, dp2, nl2, menor);
         separar(g + 3 * TRAMO, dp3, nl3, menor);
-        const uint64_t s0 = dp0 | nl0, s1 = dp1 | nl1, s2 = dp2 | nl2, s3 = dp3 | nl3;
-        const size_t h0 = contar(s0), h1 = contar(s1), h2 = contar(s2), h3 = contar(s3);
-        const size_t total = h0 + h1 + h2 + h3;
-        // one test of all, not a branch each that the processor cannot foresee
-        const bool corta = ((nl0 | uint64_t(conFin)) != 0) & ((nl0 | nl1) != 0) & ((nl1 | nl2) != 0)
-                           & ((nl2 | nl3) != 0);
-        const bool sinNulo = hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo())));
-        if ( !(corta & (total <= 56) & sinNulo) )
+        // each test ends the loop the first time it fails: a branch each,
+        // which the processor foresees
+        if ( (nl0 | uint64_t(conFin)) == 0 || (nl0 | nl1) == 0 || (nl1 | nl2) == 0
+             || (nl2 | nl3) == 0 )
             break;
-        const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << (8 + h0))
-                           | (_pext_u64(nl2, s2) << (8 + h0 + h1))
-                           | (_pext_u64(nl3, s3) << (8 + h0 + h1 + h2));
+        if ( !hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo()))) )
+            break;
+        const uint64_t s0 = dp0 | nl0, s1 = dp1 | nl1, s2 = dp2 | nl2, s3 = dp3 | nl3;
+        // where each tramo's separators go in the word, after the eight before
+        const size_t en1 = 8 + contar(s0), en2 = en1 + contar(s1), en3 = en2 + contar(s2);
+        const size_t total = en3 + contar(s3) - 8;
+        // each shift below 64, which a tramo without separators after 56
+        // would reach
+        if ( total > 55 )
+            break;
+        const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << en1)
+                           | (_pext_u64(nl2, s2) << en2) | (_pext_u64(nl3, s3) << en3);
         // the separators with a line end among the eight before
         uint64_t cerca = t | (t << 1);
         cerca |= cerca << 2;
         cerca |= cerca << 4;
         cerca <<= 1;
-        c.registros += contar((t & ~cerca) >> 8);
+        registros += contar((t & ~cerca) >> 8);
         cola = (t >> total) & 0xFF;
         conFin = nl3 != 0;
     }
+    c.base = base;
+    c.registros = registros;
     // the walk line by line goes on from the start of the current line
     const void* nl = memrchr(b, '\n', c.base);
     c.inicio = nl ? static_cast<const uint8_t*>(nl) - b + 1 : 0;
@@ -459,8 +491,8 @@ TESVILO_EN_LINEA uint64_t marcarLugares(const Filtro& f, size_t base)
 }
 
 // The least of filtrar() over the vectors of the tramo at en: a zero where
-// one of its places passes the key's first and last bytes (and with TRES
-// the one before the last).
+// one of its places passes the key's first and other bytes (with TRES, its
+// first, last and the one before the last).
 template <bool TRES>
 TESVILO_EN_LINEA Vector filtrarTramo(const Filtro& f, size_t en)
 {
@@ -478,30 +510,46 @@ TESVILO_EN_LINEA bool conCero(Vector v)
 }
 
 // The first tramo from base on, before fin, where a place passes the key's
-// first and last bytes (with TRES, and the one before the last), or the
-// first at or past fin: a group at a time while none does, where the least
-// of their bytes xored with the key's has no zero.
+// four bytes, its places in lugares; or the first at or past fin: a group at
+// a time while no place passes the key's first and other bytes (with TRES,
+// its first, last and the one before the last), where the least of their
+// bytes xored with the key's has no zero. The tramos that the two let
+// through in vain are counted in vanos; without TRES, it stops at the one
+// where they pass one group in 32, its lugares none, for the caller to go on
+// with TRES.
 template <bool TRES>
-TESVILO_EN_LINEA size_t proximoTramo(const Filtro& f, size_t base, size_t fin)
+TESVILO_EN_LINEA size_t proximoTramo(const Filtro& f, size_t base, size_t fin, uint64_t& lugares,
+                                     size_t& vanos)
 {
-    for ( ; base + GRUPO - TRAMO < fin; base += GRUPO )
+    for ( ;; )
     {
-        const Vector t0 = filtrarTramo<TRES>(f, base);
-        const Vector t1 = filtrarTramo<TRES>(f, base + TRAMO);
-        const Vector t2 = filtrarTramo<TRES>(f, base + 2 * TRAMO);
-        const Vector t3 = filtrarTramo<TRES>(f, base + 3 * TRAMO);
-        if ( !conCero(hn::Min(hn::Min(t0, t1), hn::Min(t2, t3))) )
-            continue;
-        if ( conCero(t0) )
+        for ( ; base + GRUPO - TRAMO < fin; base += GRUPO )
+        {
+            const Vector t0 = filtrarTramo<TRES>(f, base);
+            const Vector t1 = filtrarTramo<TRES>(f, base + TRAMO);
+            const Vector t2 = filtrarTramo<TRES>(f, base + 2 * TRAMO);
+            const Vector t3 = filtrarTramo<TRES>(f, base + 3 * TRAMO);
+            if ( !conCero(hn::Min(hn::Min(t0, t1), hn::Min(t2, t3))) )
+                continue;
+            if ( !conCero(t0) )
+                base += conCero(t1) ? TRAMO : conCero(t2) ? 2 * TRAMO : 3 * TRAMO;
+            break;
+        }
+        if ( base + GRUPO - TRAMO >= fin )
+            for ( ; base < fin && !conCero(filtrarTramo<TRES>(f, base)); base += TRAMO )
+            {
+            }
+        lugares = 0;
+        if ( base >= fin )
             return base;
-        if ( conCero(t1) )
-            return base + TRAMO;
-        return conCero(t2) ? base + 2 * TRAMO : base + 3 * TRAMO;
+        lugares = marcarLugares(f, base);
+        if ( lugares )
+            return base;
+        ++vanos;
+        if ( !TRES && vanos * 32 > base / GRUPO + 64 )
+            return base;
+        base += TRAMO;
     }
-    for ( ; base < fin && !conCero(filtrarTramo<TRES>(f, base)); base += TRAMO )
-    {
-    }
-    return base;
 }
 
 // Where a walk with a key stands: the records counted, the end of the last
@@ -539,13 +587,13 @@ TESVILO_EN_LINEA size_t parada(const CaminoConClave& w, const uint8_t* b, size_t
 // in the tramo before and ends in the one after, it is shorter than a
 // piece. Where the masks cannot judge one (it is longer, holds a NUL byte,
 // or the key holds a separator), gives where the walk stops; else NINGUNO.
-TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, CaminoConClave& w)
+TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, uint64_t lugares,
+                                    CaminoConClave& w)
 {
     // the places in a line already counted are passed by
-    uint64_t lugares = marcarLugares(f, base);
     if ( w.contadoHasta > base )
         lugares &= ~debajo(w.contadoHasta - base);
-    // where the first and last bytes let through what the four do not
+    // where the filter's bytes let through what the four do not
     if ( !lugares )
         return NINGUNO;
     Marcas s = marcar(f.b + base);
@@ -720,7 +768,7 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     // bytes are passed by as a line's that ends before p.
     const size_t desfase = reinterpret_cast<uintptr_t>(p) % TRAMO;
     const auto* b = reinterpret_cast<const uint8_t*>(p) - desfase;
-    const Filtro f = filtro(b, clave);
+    const Filtro f = filtro(b, clave, true);
     CaminoConClave w;
     w.contadoHasta = desfase;
     w.separador = clave.find_first_of(":\n") != std::string_view::npos;
@@ -728,19 +776,22 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     // each place in it, and the tramo after
     const size_t carga = std::max(2 * TRAMO, TRAMO + k - 1);
     const size_t fin = n + desfase >= carga ? n + desfase - carga + 1 : 0;
-    // Where the first and last bytes let through many tramos where no
-    // place passes the key's four bytes (towns that all begin and end
-    // alike), the one before the last joins them, as in buscar().
+    // Where the first and other bytes let through many tramos where no
+    // place passes the key's four bytes (towns that all begin alike and hold
+    // the same rare byte), the first, the last and the one before the last
+    // filter them, as in buscar().
     size_t base = 0;
     size_t vanos = 0;
     bool tres = false;
     for ( ;; )
     {
-        base = tres ? proximoTramo<true>(f, base, fin) : proximoTramo<false>(f, base, fin);
+        uint64_t lugares = 0;
+        base = tres ? proximoTramo<true>(f, base, fin, lugares, vanos)
+                    : proximoTramo<false>(f, base, fin, lugares, vanos);
         if ( base >= fin )
             break;
         const int64_t antes = w.registros;
-        if ( const size_t hasta = juzgarTramo(f, base, w); hasta != NINGUNO )
+        if ( const size_t hasta = juzgarTramo(f, base, lugares, w); hasta != NINGUNO )
             return Recorrido{ w.registros, hasta - desfase };
         vanos += w.registros == antes;
         tres = tres || vanos * 32 > base / GRUPO + 64;

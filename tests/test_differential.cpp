@@ -218,6 +218,17 @@ std::vector<MaskCase> maskCases()
         { "middle_byte",
           "C:P:PAXLA:1:2:3:4:5:6\nC:P:PARLA:1:2:3:4:5:6\nC:P:PARRLA:1:2:3:4:5:6\n",
           { "PARLA", "PAXLA", "PARRLA" } },
+        // towns that all pass the key's first and last bytes and mostly fail
+        // the rest, so that the count goes on with the one before the last
+        { "first_and_last_bytes_alike",
+          "C:P:PUEBLO 19:1:2:3:4:5:6\nC:P:PUEBLO 29:1:2:3:4:5:6\nC:P:PUEBLO 39:1:2:3:4:5:6\n"
+          "C:P:PUEBLO 99:1:2:3:4:5:6\nC:P:PUEBLO 9:1:2:3:4:5:6\nPUEBLO 99:P:X:1:2:3:4:5:6\n",
+          { "PUEBLO 99", "PUEBLO 9", "PUEBLO 39", "P9" } },
+        // a key whose rare byte inside it joins its first in the filter
+        { "rare_byte_inside_the_key",
+          "C:P:TORREZNAL:1:2:3:4:5:6\nC:P:TORREZ NAL:1:2:3:4:5:6\nC:P:TOR:REZNAL:2:3:4:5:6\n"
+          "ZNAL:P:TORREZNAL:1:2:3:4:5:6\nC:P:XTORREZNALX:1:2:3:4:5:6\n",
+          { "TORREZNAL", "REZNAL", "EZN", "ZNAL", "TORREZ" } },
         { "town_longer_than_a_piece",
           "C:P:SAN" + std::string(250, 'A') + ":1:2:3:4:5:6\n",
           { "SAN", "AAAA", "" } },
