@@ -233,7 +233,9 @@ struct Filtro
 {
     const uint8_t* b;
     const uint8_t* c;
+    // cppcheck-suppress unusedStructMember ; filtrar() reads it, which cppcheck does not follow
     size_t k, segundo, penultimo, otro;
+    // cppcheck-suppress unusedStructMember ; the same
     uint8_t cPrimero, cUltimo, cSegundo, cPenultimo, cOtro;
 };
 
