@@ -177,12 +177,19 @@ const char ESTRECHA[] = "tesvilo-estrecha";
 int margen(wxTextCtrl* caja, bool estrecha)
 {
     GtkStyleContext* estilo = gtk_widget_get_style_context(GTK_WIDGET(caja->GetHandle()));
-    gtk_style_context_save(estilo);
-    gtk_style_context_remove_class(estilo, ESTRECHA);
+    // a box not narrowed has the theme's padding already; a style saved and
+    // changed is matched against the theme anew, at each value shown
+    const bool estrechada = gtk_style_context_has_class(estilo, ESTRECHA);
+    if ( estrechada )
+    {
+        gtk_style_context_save(estilo);
+        gtk_style_context_remove_class(estilo, ESTRECHA);
+    }
     GtkBorder relleno{}, borde{};
     gtk_style_context_get_padding(estilo, gtk_style_context_get_state(estilo), &relleno);
     gtk_style_context_get_border(estilo, gtk_style_context_get_state(estilo), &borde);
-    gtk_style_context_restore(estilo);
+    if ( estrechada )
+        gtk_style_context_restore(estilo);
     const int fuera = caja->GetSize().x - caja->GetClientSize().x;
     return fuera + borde.left + borde.right + (estrecha ? 2 : relleno.left + relleno.right);
 }
