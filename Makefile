@@ -22,7 +22,9 @@ TEST_PACKAGES = $(PACKAGE_CHECK_PACKAGES) xauth imagemagick \
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind \
   fonts-noto-mono fonts-liberation2 \
   x11-utils python3-pyatspi at-spi2-core dbus-daemon clang-format shellcheck pyflakes3 qemu-user
-BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep
+# ripgrep to time against; XTest and XDamage, through which the click's
+# bench clicks and sees what is drawn
+BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep libxtst-dev libxdamage-dev
 
 .PHONY: run test build deps-run deps-test lint lint-code lint-scripts lint-format format \
   test-sanitize fuzz arm64-scan valgrind package package-check package-again package-arm64 data images bench \
@@ -228,10 +230,14 @@ images:
 	rsvg-convert -w 96 -h 60 -o data/logo.png data/logo.svg
 
 # Search speed against grep; BENCH_ARGS=--huge adds 10,000,000 records.
-# Then the start-up beside a trivial toolkit window (bench/arranque.sh).
+# Then the start-up beside a trivial toolkit window (bench/arranque.sh), and
+# a click's time to drawn, Buscar's and Siguiente's against a trivial
+# window's button.
 bench:
 	@tools/install-deps $(BENCH_PACKAGES)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTESVILO_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target bench_search
 	tools/with-xvfb build-bench/bench/bench_search data $(BENCH_ARGS)
 	bench/arranque.sh data
+	cmake --build build-bench -j $(JOBS) --target bench_clic
+	tools/with-xvfb build-bench/bench/bench_clic data

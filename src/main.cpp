@@ -223,32 +223,34 @@ const MiFrame::Control MiFrame::CONTROLES[29] = {
     // two apart, so that a count of six digits fits
     { &MiFrame::ID_TEXTCTRL3, idPasivo, "ID_TEXTCTRL3", wxTRANSLATE(L"-"),
       92, 322, 46, 24, wxTE_READONLY, 0, FINA, {}, &MiFrame::ID_STATICTEXT13, -1, {}, {} },
+    // the value labels keep the size their fitting gives them, which the
+    // toolkit would otherwise measure anew for each text
     { &MiFrame::ID_STATICTEXT14, idPasivo, "ID_STATICTEXT14", wxTRANSLATE(L"-"),
-      104, 64, 128, 14, 0, 11, NEGRITA, {}, &MiFrame::ID_STATICTEXT3, 0,
+      104, 64, 128, 14, wxST_NO_AUTORESIZE, 11, NEGRITA, {}, &MiFrame::ID_STATICTEXT3, 0,
       {}, &MiFrame::ID_STATICTEXT15 },
     { &MiFrame::ID_STATICTEXT15, idPasivo, "ID_STATICTEXT15", wxTRANSLATE(L"-"),
-      104, 88, -1, -1, 0, 12, NEGRITA, {}, &MiFrame::ID_STATICTEXT4, 1,
+      104, 88, -1, -1, wxST_NO_AUTORESIZE, 12, NEGRITA, {}, &MiFrame::ID_STATICTEXT4, 1,
       {}, &MiFrame::ID_STATICTEXT16 },
     { &MiFrame::ID_STATICTEXT16, idPasivo, "ID_STATICTEXT16", wxTRANSLATE(L"-"),
-      104, 112, -1, -1, 0, 12, NEGRITA, {}, &MiFrame::ID_STATICTEXT5, 2,
+      104, 112, -1, -1, wxST_NO_AUTORESIZE, 12, NEGRITA, {}, &MiFrame::ID_STATICTEXT5, 2,
       {}, &MiFrame::ID_STATICTEXT6 },
     { &MiFrame::ID_STATICTEXT17, idPasivo, "ID_STATICTEXT17", wxTRANSLATE(L"-"),
-      64, 136, 64, 14, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT6, 3,
+      64, 136, 64, 14, wxST_NO_AUTORESIZE, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT6, 3,
       &MiFrame::ID_STATICTEXT7, &MiFrame::ID_STATICTEXT8 },
     { &MiFrame::ID_STATICTEXT18, idPasivo, "ID_STATICTEXT18", wxTRANSLATE(L"-"),
-      208, 136, 64, 14, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT7, 4,
+      208, 136, 64, 14, wxST_NO_AUTORESIZE, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT7, 4,
       {}, &MiFrame::ID_TEXTCTRL1 },
     { &MiFrame::ID_STATICTEXT19, idPasivo, "ID_STATICTEXT19", wxTRANSLATE(L"-"),
-      96, 184, -1, -1, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT9, 5,
+      96, 184, -1, -1, wxST_NO_AUTORESIZE, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT9, 5,
       {}, &MiFrame::ID_STATICTEXT20 },
     { &MiFrame::ID_STATICTEXT20, idPasivo, "ID_STATICTEXT20", wxTRANSLATE(L"-"),
-      96, 208, -1, -1, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT10, 6,
+      96, 208, -1, -1, wxST_NO_AUTORESIZE, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT10, 6,
       {}, &MiFrame::ID_STATICTEXT21 },
     { &MiFrame::ID_STATICTEXT21, idPasivo, "ID_STATICTEXT21", wxTRANSLATE(L"-"),
-      96, 232, -1, -1, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT11, 7,
+      96, 232, -1, -1, wxST_NO_AUTORESIZE, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT11, 7,
       {}, &MiFrame::ID_STATICTEXT22 },
     { &MiFrame::ID_STATICTEXT22, idPasivo, "ID_STATICTEXT22", wxTRANSLATE(L"-"),
-      96, 256, -1, -1, 0, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT12, 8,
+      96, 256, -1, -1, wxST_NO_AUTORESIZE, 10, NEGRITA, {}, &MiFrame::ID_STATICTEXT12, 8,
       {}, &MiFrame::ID_TEXTCTRL2 },
 };
 // clang-format on
@@ -366,7 +368,11 @@ wxWindow* MiFrame::ventana(const Miembro& miembro) const
 
 void MiFrame::mostrarCuenta()
 {
-    ID_TEXTCTRL3->SetValue(wxString::Format(L"%ld", static_cast<long>(encontrados)));
+    // the count shown already keeps its size and font
+    const wxString cuenta = wxString::Format(L"%ld", static_cast<long>(encontrados));
+    if ( ID_TEXTCTRL3->GetValue() == cuenta )
+        return;
+    ID_TEXTCTRL3->SetValue(cuenta);
     ajustarCuenta();
 }
 
@@ -461,16 +467,23 @@ void MiFrame::avisarErrorLectura()
 
 void MiFrame::mostrar()
 {
+    // A value that a control shows already keeps its text, size and font:
+    // set anew, it would be laid out and drawn again for nothing.
     const Escala& e = escala();
     for ( const Control& c : CONTROLES )
     {
         if ( c.campoMostrado < 0 )
             continue;
-        encajar(this->*std::get<Puntero<wxStaticText>>(c.miembro),
-                mostrable(campo(VARI, Partes, c.campoMostrado)), e.fuente(c.puntos, c.peso),
-                e.menor(), e.aumento(), e.pixeles(hueco(c)));
+        wxStaticText* etiqueta = this->*std::get<Puntero<wxStaticText>>(c.miembro);
+        const wxString valor = mostrable(campo(VARI, Partes, c.campoMostrado));
+        if ( etiqueta->GetLabelText() != valor )
+            encajar(etiqueta, valor, e.fuente(c.puntos, c.peso), e.menor(), e.aumento(),
+                    e.pixeles(hueco(c)));
     }
-    ID_TEXTCTRL1->SetValue(coordenadas(campo(VARI, Partes, 3), campo(VARI, Partes, 4), _(L",")));
+    const wxString texto = coordenadas(campo(VARI, Partes, 3), campo(VARI, Partes, 4), _(L","));
+    if ( ID_TEXTCTRL1->GetValue() == texto )
+        return;
+    ID_TEXTCTRL1->SetValue(texto);
     // a coordinate text longer than any town's takes a smaller size
     ajustarCaja(ID_TEXTCTRL1, cabida(ID_TEXTCTRL1, e.fuenteCaja(), e.menor(), e.aumento(),
                                      ID_TEXTCTRL1->GetSize().x));

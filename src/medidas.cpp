@@ -138,10 +138,16 @@ void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas, int b
     GtkLabel* l = GTK_LABEL(etiqueta->GetHandle());
     const bool llano = interlinea <= 0 && lineas <= 0 && bajada <= 0;
     const int antes = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(l), BAJADA));
-    // most values need nothing of this, and a label laid out anew costs time
+    // Most values need nothing of this, and a label laid out anew costs time.
+    // A value on one line breaks nowhere: a label that may break measures its
+    // text again, and more than once, each time the window's size is asked
+    // of every control, as it is whenever any text changes.
     if ( llano && !gtk_label_get_attributes(l) && gtk_label_get_ellipsize(l) == PANGO_ELLIPSIZE_NONE
          && antes == 0 )
+    {
+        gtk_label_set_line_wrap(l, FALSE);
         return;
+    }
     // the text lowered by a padding above it, the label's own rule
     if ( bajada != antes )
     {
@@ -162,8 +168,8 @@ void disponerRenglones(wxStaticText* etiqueta, int interlinea, int lineas, int b
     gtk_label_set_attributes(l, lista);
     if ( lista )
         pango_attr_list_unref(lista);
-    // the toolkit breaks a label's lines already; a name with no space to
-    // break at must break too
+    // a name with no space to break at must break too
+    gtk_label_set_line_wrap(l, !llano);
     gtk_label_set_line_wrap_mode(l, PANGO_WRAP_WORD_CHAR);
     gtk_label_set_lines(l, lineas > 0 ? lineas : -1);
     gtk_label_set_ellipsize(l, lineas > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
@@ -177,12 +183,19 @@ const char ESTRECHA[] = "tesvilo-estrecha";
 int margen(wxTextCtrl* caja, bool estrecha)
 {
     GtkStyleContext* estilo = gtk_widget_get_style_context(GTK_WIDGET(caja->GetHandle()));
-    gtk_style_context_save(estilo);
-    gtk_style_context_remove_class(estilo, ESTRECHA);
+    // a box not narrowed has the theme's padding already; a style saved and
+    // changed is matched against the theme anew, at each value shown
+    const bool estrechada = gtk_style_context_has_class(estilo, ESTRECHA);
+    if ( estrechada )
+    {
+        gtk_style_context_save(estilo);
+        gtk_style_context_remove_class(estilo, ESTRECHA);
+    }
     GtkBorder relleno{}, borde{};
     gtk_style_context_get_padding(estilo, gtk_style_context_get_state(estilo), &relleno);
     gtk_style_context_get_border(estilo, gtk_style_context_get_state(estilo), &borde);
-    gtk_style_context_restore(estilo);
+    if ( estrechada )
+        gtk_style_context_restore(estilo);
     const int fuera = caja->GetSize().x - caja->GetClientSize().x;
     return fuera + borde.left + borde.right + (estrecha ? 2 : relleno.left + relleno.right);
 }

@@ -1,9 +1,11 @@
 // The main window as built: controls, fonts, colours, menus, the event table,
-// the About box, the missing record file, the logo's files, quitting, and the
-// folder the program reads.
+// the About box, what a search step draws anew, the missing record file, the
+// logo's files, quitting, and the folder the program reads.
 #include "support.h"
 
 #include "carpeta.h"
+
+#include <gtk/gtk.h>
 
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -251,6 +253,156 @@ TEST(Quit, CloseBoxLeavesTheFileToTheProcess)
     w.frame()->Close(false);
     EXPECT_NE(fichero, nullptr);
     EXPECT_TRUE(w.frame()->IsBeingDeleted() || wxPendingDelete.Member(w.frame()));
+}
+
+// ----------------------------------------------------------------------------
+// what a search step draws
+// ----------------------------------------------------------------------------
+
+// The rectangles that GTK draws anew of a window's inside while it lives, in
+// its client coordinates, as the window draws them. The text cursor stays
+// still meanwhile: blinking, it would draw the search box on its own.
+class Repainted
+{
+public:
+    explicit Repainted(wxWindow* frame) : m_widget(frame->m_wxwindow)
+    {
+        GtkSettings* settings = gtk_settings_get_default();
+        g_object_get(settings, "gtk-cursor-blink", &m_blink, nullptr);
+        g_object_set(settings, "gtk-cursor-blink", FALSE, nullptr);
+        m_handler = g_signal_connect(m_widget, "draw", G_CALLBACK(onDraw), this);
+    }
+    ~Repainted()
+    {
+        g_signal_handler_disconnect(m_widget, m_handler);
+        g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", m_blink, nullptr);
+    }
+    Repainted(const Repainted&) = delete;
+    Repainted& operator=(const Repainted&) = delete;
+
+    bool reaches(const wxRect& r) const
+    {
+        return std::any_of(m_rects.begin(), m_rects.end(),
+                           [&r](const wxRect& d) { return d.Intersects(r); });
+    }
+    const std::vector<wxRect>& rects() const { return m_rects; }
+
+private:
+    static gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer self)
+    {
+        auto& rects = static_cast<Repainted*>(self)->m_rects;
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+        if ( list->status == CAIRO_STATUS_SUCCESS )
+            for ( int i = 0; i < list->num_rectangles; ++i )
+            {
+                const cairo_rectangle_t& r = list->rectangles[i];
+                rects.emplace_back(int(r.x), int(r.y), int(r.width), int(r.height));
+            }
+        else // a clip of no rectangles: taken for the whole window
+            rects.emplace_back(0, 0, gtk_widget_get_allocated_width(widget),
+                               gtk_widget_get_allocated_height(widget));
+        cairo_rectangle_list_destroy(list);
+        return FALSE;
+    }
+
+    GtkWidget* m_widget;
+    gulong m_handler = 0;
+    gboolean m_blink = TRUE;
+    std::vector<wxRect> m_rects;
+};
+
+std::string listed(const std::vector<wxRect>& rects)
+{
+    std::string s;
+    for ( const wxRect& r : rects )
+        s += " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width)
+             + "x" + std::to_string(r.height);
+    return s;
+}
+
+// Two towns of one community and province, all else apart.
+const char kTwoTowns[] =
+    "Comunidad de Madrid:Madrid:MADRID:40,4168:-3,7038:657:3223334:1530000:1693334\n"
+    "Comunidad de Madrid:Madrid:M\xc3\x93STOLES:40,3223:-3,8649:660:207095:100000:107095\n";
+
+// What a step drew anew: each control of changed (the fields' value labels
+// by their field, the other controls by name), and none of the others, whose
+// drawn text (or, without one, whose place) it did not reach. The window's
+// inside about them is drawn with them.
+void expectRepainted(wxWindow* frame, const Repainted& drawn, const std::vector<int>& fields,
+                     const std::vector<std::string>& names)
+{
+    std::vector<wxWindow*> changed;
+    for ( const int k : fields )
+        changed.push_back(valueLabel(frame, k));
+    for ( const std::string& name : names )
+        changed.push_back(control<wxWindow>(frame, name.c_str()));
+    for ( wxWindow* child : frame->GetChildren() )
+    {
+        SCOPED_TRACE(child->GetName().utf8_string());
+        const bool shouldChange = std::find(changed.begin(), changed.end(), child) != changed.end();
+        const auto text = drawnText(child);
+        const wxRect where = text && !shouldChange ? text->ink : child->GetRect();
+        EXPECT_EQ(drawn.reaches(where), shouldChange) << "drawn:" << listed(drawn.rects());
+    }
+}
+
+class Steps : public ::testing::Test
+{
+protected:
+    Steps() : w(kTwoTowns)
+    {
+        // beside the screen, where no window of another test comes over it:
+        // uncovered, it would be drawn anew whole
+        w.frame()->Move(wxGetDisplaySize().x, 0);
+        w.frame()->Show();
+        settleFrames();
+    }
+
+    SearchWindow w;
+};
+
+TEST_F(Steps, SiguienteDrawsAnewOnlyTheValuesThatChange)
+{
+    w.type("m");
+    w.buscar();
+    settleFrames();
+    ASSERT_EQ(w.value(2), "MADRID");
+    const Repainted drawn(w.frame());
+    w.siguiente();
+    settleFrames();
+    ASSERT_EQ(utf8(w.value(2)), "M\xc3\x93STOLES");
+    // the logo, the captions, the community and province, which stay, the
+    // search box and the count
+    expectRepainted(w.frame(), drawn, { 2, 3, 4, 5, 6, 7, 8 }, { "ID_TEXTCTRL1" });
+}
+
+TEST_F(Steps, BuscarDrawsAnewTheKeyTheCountAndTheValuesThatChange)
+{
+    w.type("m");
+    w.buscar();
+    w.siguiente();
+    w.type("madrid");
+    settleFrames();
+    const Repainted drawn(w.frame());
+    w.buscar();
+    settleFrames();
+    ASSERT_EQ(w.box(), "MADRID");
+    ASSERT_EQ(w.count(), "1");
+    expectRepainted(w.frame(), drawn, { 2, 3, 4, 5, 6, 7, 8 },
+                    { "ID_TEXTCTRL1", "ID_TEXTCTRL2", "ID_TEXTCTRL3" });
+}
+
+TEST_F(Steps, BuscarThatFindsWhatIsShownDrawsNothing)
+{
+    w.type("MADRID");
+    w.buscar();
+    settleFrames();
+    const Repainted drawn(w.frame());
+    w.buscar();
+    settleFrames();
+    ASSERT_EQ(w.value(2), "MADRID");
+    EXPECT_TRUE(drawn.rects().empty()) << "drawn:" << listed(drawn.rects());
 }
 
 // What the toolkit logs, kept instead of shown.
