@@ -342,7 +342,11 @@ void cambiarFuente(wxWindow* control, const wxFont& fuente)
 
 void darFuente(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido)
 {
-    etiqueta->SetFont(fuente);
+    // The control's own setting of a font: a label's would first ask the
+    // theme twice for the font it has (to compare their underlines, which
+    // the layout's faces have none of), and then measure its text, whose
+    // size is set here.
+    etiqueta->wxControl::SetFont(fuente);
     const Trazado t = trazar(etiqueta, etiqueta->GetLabelText(), fuente, -1, 0);
     etiqueta->SetSize(wxSize(std::max(pedido.x, t.ancho), std::max(pedido.y, t.alto)));
 }
