@@ -29,6 +29,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <malloc.h>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -566,6 +567,9 @@ void instalarTraducciones()
 
 bool MiAplicacion::OnInit()
 {
+    // The program's own work runs on one thread; the toolkit's font threads,
+    // which only sort fonts, share its heap rather than each keeping one.
+    (void)mallopt(M_ARENA_MAX, 1);
     // The base class is not called: the program takes no command line.
     entrarEnDatos(PROGRAMA_INSTALADO, CARPETA_DATOS, FICHERO_REGISTROS);
     // the PNG decoder alone: the logo is a file of any folder
