@@ -114,6 +114,12 @@ bool fijo(const MiFrame::Control& c)
     return std::holds_alternative<MiFrame::Puntero<wxStaticText>>(c.miembro) && c.campoMostrado < 0;
 }
 
+// Which of the fixed texts a fixed text's row is, in the order of the table.
+size_t leyenda(const MiFrame::Control& c)
+{
+    return size_t(std::count_if(std::begin(MiFrame::CONTROLES), &c, fijo));
+}
+
 // The room of a label's text at the layout's own size: from where it stands
 // to the control beside it, less what it keeps clear of it, or to the
 // window's edge, and down to the control below. A fixed text of a width of
@@ -143,7 +149,20 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
                         lugar, medidas, c.estilo, c.nombre);
     }
     else if constexpr ( std::is_same_v<Clase, wxStaticText> )
-        control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, c.nombre);
+    {
+        if ( fijo(c) )
+        {
+            // A fixed text at the size its measure in the sizing step found,
+            // which it keeps: the toolkit would measure it again, in the
+            // theme's font, as it is given its text.
+            const wxSize t = e.medida(leyenda(c));
+            control->Create(padre, c.id, traducido, lugar,
+                            wxSize(std::max(medidas.x, t.x), std::max(medidas.y, t.y)),
+                            c.estilo | wxST_NO_AUTORESIZE, c.nombre);
+        }
+        else
+            control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, c.nombre);
+    }
     else
         control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, wxDefaultValidator,
                         c.nombre);
@@ -152,7 +171,12 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
     if ( c.puntos )
     {
         if constexpr ( std::is_same_v<Clase, wxStaticText> )
-            darFuente(control, e.fuente(c.puntos, c.peso), medidas);
+        {
+            if ( fijo(c) )
+                ponerFuente(control, e.fuente(c.puntos, c.peso));
+            else
+                darFuente(control, e.fuente(c.puntos, c.peso), medidas);
+        }
         else
             control->SetFont(e.fuente(c.puntos, c.peso));
     }
