@@ -132,8 +132,8 @@ Hueco hueco(const MiFrame::Control& c)
 }
 
 // Builds a control as its row says: in two phases, an empty object and then
-// its Create(); then its colour, and its face, in which a label grows to hold
-// its text.
+// its Create(), a label at the size of its text in its face; then its colour,
+// and its face.
 template <class Clase>
 Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c, const Escala& e)
 {
@@ -150,18 +150,16 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
     }
     else if constexpr ( std::is_same_v<Clase, wxStaticText> )
     {
-        if ( fijo(c) )
-        {
-            // A fixed text at the size its measure in the sizing step found,
-            // which it keeps: the toolkit would measure it again, in the
-            // theme's font, as it is given its text.
-            const wxSize t = e.medida(leyenda(c));
-            control->Create(padre, c.id, traducido, lugar,
-                            wxSize(std::max(medidas.x, t.x), std::max(medidas.y, t.y)),
-                            c.estilo | wxST_NO_AUTORESIZE, c.nombre);
-        }
-        else
-            control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, c.nombre);
+        // A label is built at the size of its text in its face, which it
+        // keeps, the sizing step's measure for a fixed text: the toolkit
+        // would measure it again, in the theme's font, as it is given its
+        // text. A value has a face of its own, and the size its fitting
+        // gives it once it shows one.
+        const wxSize t =
+            fijo(c) ? e.medida(leyenda(c)) : medir(padre, traducido, e.fuente(c.puntos, c.peso));
+        control->Create(padre, c.id, traducido, lugar,
+                        wxSize(std::max(medidas.x, t.x), std::max(medidas.y, t.y)),
+                        c.estilo | wxST_NO_AUTORESIZE, c.nombre);
     }
     else
         control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, wxDefaultValidator,
@@ -171,12 +169,7 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
     if ( c.puntos )
     {
         if constexpr ( std::is_same_v<Clase, wxStaticText> )
-        {
-            if ( fijo(c) )
-                ponerFuente(control, e.fuente(c.puntos, c.peso));
-            else
-                darFuente(control, e.fuente(c.puntos, c.peso), medidas);
-        }
+            ponerFuente(control, e.fuente(c.puntos, c.peso));
         else
             control->SetFont(e.fuente(c.puntos, c.peso));
     }

@@ -350,11 +350,10 @@ void ponerFuente(wxStaticText* etiqueta, const wxFont& fuente)
     etiqueta->wxControl::SetFont(fuente);
 }
 
-void darFuente(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido)
+wxSize medir(wxWindow* ventana, const wxString& texto, const wxFont& fuente)
 {
-    ponerFuente(etiqueta, fuente);
-    const Trazado t = trazar(etiqueta, etiqueta->GetLabelText(), fuente, -1, 0);
-    etiqueta->SetSize(wxSize(std::max(pedido.x, t.ancho), std::max(pedido.y, t.alto)));
+    const Trazado t = trazar(ventana, texto, fuente, -1, 0);
+    return wxSize(t.ancho, t.alto);
 }
 
 void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia, double menor,

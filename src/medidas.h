@@ -109,9 +109,9 @@ void cambiarFuente(wxWindow* control, const wxFont& fuente);
 // Gives a label a font, and leaves its size as it is.
 void ponerFuente(wxStaticText* etiqueta, const wxFont& fuente);
 
-// Gives a label its font, and a size that holds its text in that font and is
-// no smaller than pedido (-1: no size asked for).
-void darFuente(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido);
+// The size a label takes for a text on one line in a font, laid out in the
+// font settings of ventana, a window of the label's screen.
+wxSize medir(wxWindow* ventana, const wxString& texto, const wxFont& fuente);
 
 // Shows valor in a label, whole where it can be: in its own face when it fits
 // on one line; else in the largest smaller size of that face, in steps of
