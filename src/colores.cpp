@@ -48,11 +48,17 @@ double contraste(const wxColour& a, const wxColour& b)
 
 void contrastar(wxWindow* ventana)
 {
+    // The theme's colour of a label, asked once: the toolkit answers each
+    // label that has no colour of its own by reading the theme's style anew.
+    const wxColour delTema = wxStaticText::GetClassDefaultAttributes().colFg;
+    const bool legible = contraste(delTema, FONDO) >= CONTRASTE_MINIMO;
     for ( wxWindow* hijo : ventana->GetChildren() )
     {
         if ( !dynamic_cast<wxStaticText*>(hijo) )
             continue;
-        if ( contraste(hijo->GetForegroundColour(), FONDO) < CONTRASTE_MINIMO )
+        if ( hijo->UseForegroundColour()
+                 ? contraste(hijo->GetForegroundColour(), FONDO) < CONTRASTE_MINIMO
+                 : !legible )
             hijo->SetForegroundColour(TINTA);
     }
 }

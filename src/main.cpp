@@ -29,6 +29,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <malloc.h>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -113,6 +114,12 @@ bool fijo(const MiFrame::Control& c)
     return std::holds_alternative<MiFrame::Puntero<wxStaticText>>(c.miembro) && c.campoMostrado < 0;
 }
 
+// Which of the fixed texts a fixed text's row is, in the order of the table.
+size_t leyenda(const MiFrame::Control& c)
+{
+    return size_t(std::count_if(std::begin(MiFrame::CONTROLES), &c, fijo));
+}
+
 // The room of a label's text at the layout's own size: from where it stands
 // to the control beside it, less what it keeps clear of it, or to the
 // window's edge, and down to the control below. A fixed text of a width of
@@ -125,8 +132,8 @@ Hueco hueco(const MiFrame::Control& c)
 }
 
 // Builds a control as its row says: in two phases, an empty object and then
-// its Create(); then its colour, and its face, in which a label grows to hold
-// its text.
+// its Create(), a label at the size of its text in its face; then its colour,
+// and its face.
 template <class Clase>
 Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c, const Escala& e)
 {
@@ -142,7 +149,18 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
                         lugar, medidas, c.estilo, c.nombre);
     }
     else if constexpr ( std::is_same_v<Clase, wxStaticText> )
-        control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, c.nombre);
+    {
+        // A label is built at the size of its text in its face, which it
+        // keeps, the sizing step's measure for a fixed text: the toolkit
+        // would measure it again, in the theme's font, as it is given its
+        // text. A value has a face of its own, and the size its fitting
+        // gives it once it shows one.
+        const wxSize t =
+            fijo(c) ? e.medida(leyenda(c)) : medir(padre, traducido, e.fuente(c.puntos, c.peso));
+        control->Create(padre, c.id, traducido, lugar,
+                        wxSize(std::max(medidas.x, t.x), std::max(medidas.y, t.y)),
+                        c.estilo | wxST_NO_AUTORESIZE, c.nombre);
+    }
     else
         control->Create(padre, c.id, traducido, lugar, medidas, c.estilo, wxDefaultValidator,
                         c.nombre);
@@ -151,7 +169,7 @@ Clase* crear(MiFrame::Puntero<Clase>, wxWindow* padre, const MiFrame::Control& c
     if ( c.puntos )
     {
         if constexpr ( std::is_same_v<Clase, wxStaticText> )
-            darFuente(control, e.fuente(c.puntos, c.peso), medidas);
+            ponerFuente(control, e.fuente(c.puntos, c.peso));
         else
             control->SetFont(e.fuente(c.puntos, c.peso));
     }
@@ -566,6 +584,9 @@ void instalarTraducciones()
 
 bool MiAplicacion::OnInit()
 {
+    // The program's own work runs on one thread; the toolkit's font threads,
+    // which only sort fonts, share its heap rather than each keeping one.
+    (void)mallopt(M_ARENA_MAX, 1);
     // The base class is not called: the program takes no command line.
     entrarEnDatos(PROGRAMA_INSTALADO, CARPETA_DATOS, FICHERO_REGISTROS);
     // the PNG decoder alone: the logo is a file of any folder

@@ -252,6 +252,7 @@ Escala::Escala(wxWindow* ventana, const wxFont& normal, const std::vector<Leyend
         const Trazado t =
             trazar(ventana, l.texto, l.puntos ? fuente(l.puntos, l.peso) : normal, -1, 0);
         m_factor = std::max({ m_factor, double(t.ancho) / l.ancho, double(t.abajo) / l.alto });
+        m_medidas.emplace_back(t.ancho, t.alto);
     }
 }
 
@@ -340,11 +341,19 @@ void cambiarFuente(wxWindow* control, const wxFont& fuente)
         control->SetFont(fuente);
 }
 
-void darFuente(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido)
+void ponerFuente(wxStaticText* etiqueta, const wxFont& fuente)
 {
-    etiqueta->SetFont(fuente);
-    const Trazado t = trazar(etiqueta, etiqueta->GetLabelText(), fuente, -1, 0);
-    etiqueta->SetSize(wxSize(std::max(pedido.x, t.ancho), std::max(pedido.y, t.alto)));
+    // The control's own setting of a font: a label's would first ask the
+    // theme twice for the font it has (to compare their underlines, which
+    // the layout's faces have none of), and then measure its text, whose
+    // size its caller sets.
+    etiqueta->wxControl::SetFont(fuente);
+}
+
+wxSize medir(wxWindow* ventana, const wxString& texto, const wxFont& fuente)
+{
+    const Trazado t = trazar(ventana, texto, fuente, -1, 0);
+    return wxSize(t.ancho, t.alto);
 }
 
 void encajar(wxStaticText* etiqueta, const wxString& valor, const wxFont& propia, double menor,

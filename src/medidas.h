@@ -69,6 +69,10 @@ public:
     // builds a box and a window of their own to ask.
     void tomarFuenteCaja(wxTextCtrl* caja);
 
+    // The size of the label of the i-th fixed text, as measured here, in
+    // the face it gets.
+    const wxSize& medida(size_t i) const { return m_medidas[i]; }
+
     // A length of the layout in the window's pixels; -1, the toolkit's own,
     // stays.
     int pixeles(int medida) const;
@@ -90,6 +94,7 @@ private:
     double m_aumento;
     double m_factor;
     wxFont m_fuenteCaja;
+    std::vector<wxSize> m_medidas;
 };
 
 // The sizes to try for a text, largest first: from mayor down to menor in
@@ -101,9 +106,12 @@ std::vector<double> tamanos(double mayor, double menor, double paso);
 // comparison of two fonts measures a text on the screen to tell.
 void cambiarFuente(wxWindow* control, const wxFont& fuente);
 
-// Gives a label its font, and a size that holds its text in that font and is
-// no smaller than pedido (-1: no size asked for).
-void darFuente(wxStaticText* etiqueta, const wxFont& fuente, const wxSize& pedido);
+// Gives a label a font, and leaves its size as it is.
+void ponerFuente(wxStaticText* etiqueta, const wxFont& fuente);
+
+// The size a label takes for a text on one line in a font, laid out in the
+// font settings of ventana, a window of the label's screen.
+wxSize medir(wxWindow* ventana, const wxString& texto, const wxFont& fuente);
 
 // Shows valor in a label, whole where it can be: in its own face when it fits
 // on one line; else in the largest smaller size of that face, in steps of
