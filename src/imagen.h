@@ -58,10 +58,9 @@ void cargarIconos(const char* nombre, const wxString& carpeta);
 // default icon theme, which holds no icon of other programs and so leads to
 // the sizes the program installed in the theme's base, the PNG pictures
 // tema/NxN/apps/nombre.png for each side N of lados up to LADO_ICONO, read
-// as the logo is,
-// with no look-up through every folder of the theme; under any other theme,
-// which may hold an icon of its own for the program, that theme's icon of
-// that name.
+// as the logo is, with no look-up through every folder of the theme; under
+// any other theme, which may hold an icon of its own for the program, that
+// theme's icon of that name.
 void cargarIconosInstalados(const char* nombre, const wxString& tema,
                             const std::vector<int>& lados);
 
