@@ -25,6 +25,8 @@
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <algorithm>

@@ -23,6 +23,7 @@
 #include <hwy/targets.h>
 #include <wx/evtloop.h>
 #include <wx/imagpng.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <chrono>

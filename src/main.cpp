@@ -17,12 +17,19 @@
 #include "registros.h"
 #include "textos.h"
 
+#include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/imagpng.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/stdpaths.h>
+#include <wx/textctrl.h>
 #include <wx/translation.h>
 #include <wx/uilocale.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <clocale>

@@ -9,7 +9,10 @@
 #ifndef TESVILO_MAIN_H
 #define TESVILO_MAIN_H
 
-#include <wx/wx.h>
+#include <wx/app.h>
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/frame.h>
 
 #include "lector.h"
 
@@ -42,6 +45,13 @@ namespace tesvilo
 {
 class Escala;
 }
+
+// The window holds its controls by pointer: their classes are declared here
+// only, so that what includes this file does not parse every control's header.
+class WXDLLIMPEXP_FWD_CORE wxButton;
+class WXDLLIMPEXP_FWD_CORE wxStaticBitmap;
+class WXDLLIMPEXP_FWD_CORE wxStaticText;
+class WXDLLIMPEXP_FWD_CORE wxTextCtrl;
 
 class MiAplicacion : public wxApp
 {

@@ -7,6 +7,7 @@
 
 #define wxTEST_DIALOG_HOOK_CLASS GtestModalHook
 #include <wx/testing.h>
+#include <wx/wx.h>
 
 #include "main.h"
 
