@@ -27,8 +27,8 @@ TEST_PACKAGES = $(PACKAGE_CHECK_PACKAGES) xauth imagemagick \
 BENCH_PACKAGES = $(TEST_PACKAGES) ripgrep libxtst-dev libxdamage-dev
 
 .PHONY: run test build deps-run deps-test lint lint-code lint-scripts lint-format format \
-  test-sanitize fuzz arm64-scan valgrind package package-check package-again package-arm64 data images bench \
-  check check-long
+  test-sanitize fuzz arm64-scan valgrind package package-build package-check package-again package-arm64 \
+  data images bench check check-long check-all
 
 # Says at once when there is no display, before installing or building
 # anything; builds the program alone, not the tests.
@@ -42,15 +42,16 @@ run:
 	cmake --build $(BUILD) -j $(JOBS) --target tesvilo
 	cd data && ../$(BUILD)/tesvilo
 
-# Every test: the plain suite (make check), then side by side lint, valgrind
-# on the program's start, search and quit, the Debian package, a minute of
-# fuzzing, the suite again under the sanitizers and the scan's arm64 code
-# under emulation; each one's output comes whole when it ends. The package's
-# builds leave out the in-process suite that make check has just run on the
-# same tree; autopkgtest still tests the package.
-test: check
+# Every test, side by side, each one's output whole when it ends: the
+# build's whole suite (make check's tests and make check-long's in one run),
+# lint, valgrind on the program's start, search and quit, the Debian package,
+# a minute of fuzzing, the suite again under the sanitizers and the scan's
+# arm64 code under emulation. The package's builds leave out the in-process
+# suite that the build's suite runs on the same tree; autopkgtest still tests
+# the package.
+test: deps-test
 	$(MAKE) --no-print-directory -j 6 --output-sync=target FUZZ_SECONDS=60 PACKAGE_OPTIONS=nocheck \
-	  check-long lint valgrind package-check fuzz test-sanitize arm64-scan
+	  check-all lint valgrind package-check fuzz test-sanitize arm64-scan
 
 # The quick loop: the in-process, end-to-end and data tests, but for the long
 # ones (the window tests again under other desktop texts, scales and faces,
@@ -63,6 +64,10 @@ check: deps-test build
 # The long ones.
 check-long: deps-test build
 	tools/with-xvfb $(CTEST) --test-dir $(BUILD) -L long
+
+# Both in one run, as make test runs them beside its other steps.
+check-all: deps-test build
+	tools/with-xvfb $(CTEST) --test-dir $(BUILD)
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DTESVILO_WERROR=ON
@@ -96,11 +101,13 @@ lint: lint-code lint-scripts lint-format
 
 # clang-tidy with the checks of .clang-tidy, a file a core, and cppcheck, on
 # src/. clang-tidy reads the compile commands of a configuration of its own,
-# without the compiler's precompiled headers, which clang cannot read.
+# without the compiler's precompiled headers, which clang cannot read. It
+# waits on nothing and takes longest: beside make test's other steps it
+# yields the cores to them, and ends on what they leave.
 lint-code:
 	cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
 	  > /dev/null
-	printf '%s\n' src/*.cpp | xargs -P $(JOBS) -n 1 clang-tidy -p build-lint --quiet
+	printf '%s\n' src/*.cpp | xargs -P $(JOBS) -n 1 nice -n 10 clang-tidy -p build-lint --quiet
 	cppcheck --enable=warning,performance,portability,style --library=wxwidgets --std=c++17 \
 	  --inline-suppr --error-exitcode=1 --quiet -I src src/
 
@@ -169,10 +176,13 @@ valgrind: build
 # _VERSION_ARCH.deb ... PACKAGE_OPTIONS=nocheck builds it without its tests.
 PKG_DIR ?= build-pkg
 PACKAGE_OPTIONS ?=
-package:
+package: package-build
+	lintian --pedantic --display-info $(PKG_DIR)/*.changes
+
+# The same without lintian, which package-check runs itself.
+package-build:
 	@tools/install-deps $(PACKAGE_PACKAGES)
 	$(call build_package,$(PKG_DIR),,$(PACKAGE_OPTIONS))
-	lintian --pedantic --display-info $(PKG_DIR)/*.changes
 
 # Builds the packages in the folder $(1). The orig tarball holds the tree's
 # tracked files as they are in the tree (the tree of a stash commit of the
@@ -199,13 +209,13 @@ define build_package
 	  $(if $(2),> $(2) 2>&1 || { tail -50 $(2); exit 1; })
 endef
 
-# tests/package_check.py on the packages of make package, of a second build
+# tests/package_check.py on the packages of make package-build, of a second build
 # and of the build for arm64 (make -j builds the three side by side):
 # lintian on the source and binary packages, hardening-check, the two builds
 # compared, the menu entry's, AppStream data's and manual page's validators,
 # and, as root or with password-less sudo only, the package installed,
 # started from its menu entry, tested by autopkgtest and removed.
-package-check: package package-again package-arm64
+package-check: package-build package-again package-arm64
 	tools/with-xvfb python3 tests/package_check.py $(PKG_DIR) build-pkg-again build-pkg-arm64
 
 # The second build, in a fresh folder and without the tests, to compare

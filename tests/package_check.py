@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the Debian packages that `make package` built in BUILD_DIR:
 
-- lintian --pedantic reports nothing on the source package (.dsc) and on
-  each binary package (.deb), the one built for arm64 in ARM64_DIR too, but
-  what debian/*lintian-overrides explains;
+- lintian --pedantic reports nothing on the upload (.changes: the source
+  package, each binary package and the .buildinfo) and on the binary package
+  built for arm64 in ARM64_DIR, but what debian/*lintian-overrides explains;
 - hardening-check finds every protection Debian's flags give, and the
   -dbgsym package holds the debug data of the very program shipped;
 - a second build of the same tree, in AGAIN_DIR (make package-check builds
@@ -205,8 +205,7 @@ def autopkgtest(sudo, dsc, env):
 
 
 def main(build, again, arm64):
-    lintian_clean([built(build, pattern) for pattern in PRODUCTS[:1] + PRODUCTS[3:]]
-                  + [built(arm64, "tesvilo_*_arm64.deb")])
+    lintian_clean([built(build, "tesvilo_*_amd64.changes"), built(arm64, "tesvilo_*_arm64.deb")])
     deb, dbgsym = built(build, PRODUCTS[3]), built(build, PRODUCTS[4])
     with tempfile.TemporaryDirectory() as tree:
         run("dpkg-deb", "-x", deb, tree)
