@@ -103,11 +103,12 @@ lint: lint-code lint-scripts lint-format
 # src/. clang-tidy reads the compile commands of a configuration of its own,
 # without the compiler's precompiled headers, which clang cannot read. It
 # waits on nothing and takes longest: beside make test's other steps it
-# yields the cores to them, and ends on what they leave.
+# yields the cores to them, and ends on what they leave, the largest files
+# first, so that none of the long ones is left running alone at the end.
 lint-code:
 	cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
 	  > /dev/null
-	printf '%s\n' src/*.cpp | xargs -P $(JOBS) -n 1 nice -n 10 clang-tidy -p build-lint --quiet
+	ls -S src/*.cpp | xargs -P $(JOBS) -n 1 nice -n 10 clang-tidy -p build-lint --quiet
 	cppcheck --enable=warning,performance,portability,style --library=wxwidgets --std=c++17 \
 	  --inline-suppr --error-exitcode=1 --quiet -I src src/
 
