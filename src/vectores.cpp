@@ -219,9 +219,22 @@ bool pextRapido()
 constexpr char COMUNES[] = ":,- 0123456789\nabcdegilmnorstuy\xC3\xB3"
                            "ABCDEGILMNOPRSTUV";
 
+// The same as a table of every byte, so that a key's filter is chosen at
+// once: the second pass and Siguiente choose it at every place they look from.
+struct Comunes
+{
+    bool es[256] = {};
+    constexpr Comunes()
+    {
+        for ( size_t i = 0; i + 1 < sizeof COMUNES; ++i )
+            es[static_cast<uint8_t>(COMUNES[i])] = true;
+    }
+};
+constexpr Comunes COMUN;
+
 TESVILO_EN_LINEA bool rara(uint8_t c)
 {
-    return std::memchr(COMUNES, c, sizeof COMUNES - 1) == nullptr;
+    return !COMUN.es[c];
 }
 
 // The key's bytes that filter the places where it may start in the bytes
@@ -235,26 +248,30 @@ struct Filtro
     const uint8_t* c;
     // cppcheck-suppress unusedStructMember ; filtrar() reads it, which cppcheck does not follow
     size_t k, segundo, penultimo, otro;
+    // the bytes from the third on that restoIgual() compares: up to the one
+    // before the last where the other is the last; else up to the last
+    size_t resto;
     // cppcheck-suppress unusedStructMember ; the same
     uint8_t cPrimero, cUltimo, cSegundo, cPenultimo, cOtro;
 };
 
-// The other byte is the last; with raro, where the last is common, the last
-// rare one after the first: the first and last bytes of a key meet often
-// where names begin and end alike, a rare byte seldom.
-TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave, bool raro = false)
+// The other byte is the last or, where the last is common, the last rare
+// one after the first: the first and last bytes of a key meet often where
+// names begin and end alike, a rare byte seldom.
+TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave)
 {
     const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
     const size_t k = clave.size();
     const size_t segundo = k > 1 ? 1 : 0;
     const size_t penultimo = k > 1 ? k - 2 : 0;
     size_t otro = k - 1;
-    for ( size_t i = k - 1; raro && i > 1 && !rara(c[otro]); --i )
+    for ( size_t i = k - 1; i > 1 && !rara(c[otro]); --i )
         otro = i - 1;
     if ( !rara(c[otro]) )
         otro = k - 1;
-    return Filtro{ b,    c,        k,          segundo,      penultimo, otro,
-                   c[0], c[k - 1], c[segundo], c[penultimo], c[otro] };
+    const size_t resto = otro != k - 1 ? k - 2 : k > 4 ? k - 4 : 0;
+    return Filtro{ b,     c,    k,        segundo,    penultimo,    otro,
+                   resto, c[0], c[k - 1], c[segundo], c[penultimo], c[otro] };
 }
 
 // Zero in the lanes of the vector at en whose place passes the first and the
@@ -272,10 +289,10 @@ TESVILO_EN_LINEA Vector filtrar(const Filtro& f, size_t en)
 }
 
 // The bytes of the key that the filter leaves to compare at place j, whose
-// first two and last two bytes match.
+// first two bytes, its other and the one before the last match.
 TESVILO_EN_LINEA bool restoIgual(const Filtro& f, size_t j)
 {
-    return f.k <= 4 || std::memcmp(f.b + j + 2, f.c + 2, f.k - 4) == 0;
+    return f.resto == 0 || std::memcmp(f.b + j + 2, f.c + 2, f.resto) == 0;
 }
 
 // The first place among the lanes at en that filtrado lets through where the
@@ -673,10 +690,10 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
             return j;
         i = lanes - desfase;
     }
-    // Where the first and last bytes let through many places that then fail
-    // (towns that all begin and end alike: PUEBLO 1 ... PUEBLO 999999), the
-    // one before the last byte joins them: names that begin alike mostly
-    // differ near their end.
+    // The first byte and the other filter, as in the count. Where they let
+    // through many places that then fail (towns that all begin and end
+    // alike: PUEBLO 1 ... PUEBLO 999999), the last and the one before it
+    // join the first: names that begin alike mostly differ near their end.
     size_t j = porRondas<false>(f, candidatos, i, true);
     if ( j == NINGUNO )
         j = porRondas<true>(f, candidatos, i, false);
@@ -770,7 +787,7 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     // bytes are passed by as a line's that ends before p.
     const size_t desfase = reinterpret_cast<uintptr_t>(p) % TRAMO;
     const auto* b = reinterpret_cast<const uint8_t*>(p) - desfase;
-    const Filtro f = filtro(b, clave, true);
+    const Filtro f = filtro(b, clave);
     CaminoConClave w;
     w.contadoHasta = desfase;
     w.separador = clave.find_first_of(":\n") != std::string_view::npos;
