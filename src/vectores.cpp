@@ -439,12 +439,24 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
             break;
         const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << en1)
                            | (_pext_u64(nl2, s2) << en2) | (_pext_u64(nl3, s3) << en3);
-        // the separators with a line end among the eight before
-        uint64_t cerca = t | (t << 1);
-        cerca |= cerca << 2;
-        cerca |= cerca << 4;
-        cerca <<= 1;
-        registros += contar((t & ~cerca) >> 8);
+        // t times 0x1FE adds t shifted by one to eight: where no two line
+        // ends lie within eight separators, the copies do not overlap and
+        // the sum is their or, clear of every line end; where some do, the
+        // lowest such pair's copy reaches its upper one before any carry,
+        // so that the test fails. Every line end of the group then ends a
+        // record; else the separators near a line end are told apart.
+        if ( ((t * 0x1FE) & t) == 0 )
+        {
+            registros += contar(t >> 8);
+        }
+        else
+        {
+            uint64_t cerca = t | (t << 1);
+            cerca |= cerca << 2;
+            cerca |= cerca << 4;
+            cerca <<= 1;
+            registros += contar((t & ~cerca) >> 8);
+        }
         cola = (t >> total) & 0xFF;
         conFin = nl3 != 0;
     }
