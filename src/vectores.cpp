@@ -381,19 +381,21 @@ struct Camino
 };
 
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
-// The colons and line ends of the 64 bytes at p, their least bytes kept in
-// menor, where a NUL byte makes a zero.
-TESVILO_EN_LINEA void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea,
+// The separators (colons and line ends) of the 64 bytes at p, and the line
+// ends among them, their least bytes kept in menor, where a NUL byte makes a
+// zero.
+TESVILO_EN_LINEA void separar(const uint8_t* p, uint64_t& separadores, uint64_t& finLinea,
                               Vector& menor)
 {
     const Tramo d;
-    dosPuntos = 0;
+    separadores = 0;
     finLinea = 0;
     for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
     {
         const auto v = hn::LoadU(d, p + k);
-        dosPuntos |= bits(d, hn::Eq(v, hn::Set(d, uint8_t(':')))) << k;
-        finLinea |= bits(d, hn::Eq(v, hn::Set(d, uint8_t('\n')))) << k;
+        const auto fin = hn::Eq(v, hn::Set(d, uint8_t('\n')));
+        separadores |= bits(d, hn::Or(hn::Eq(v, hn::Set(d, uint8_t(':'))), fin)) << k;
+        finLinea |= bits(d, fin) << k;
         menor = hn::Min(menor, v);
     }
 }
@@ -417,11 +419,11 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
     {
         const uint8_t* g = b + base;
         auto menor = hn::Set(Tramo(), uint8_t(0xFF));
-        uint64_t dp0, nl0, dp1, nl1, dp2, nl2, dp3, nl3;
-        separar(g, dp0, nl0, menor);
-        separar(g + TRAMO, dp1, nl1, menor);
-        separar(g + 2 * TRAMO, dp2, nl2, menor);
-        separar(g + 3 * TRAMO, dp3, nl3, menor);
+        uint64_t s0, nl0, s1, nl1, s2, nl2, s3, nl3;
+        separar(g, s0, nl0, menor);
+        separar(g + TRAMO, s1, nl1, menor);
+        separar(g + 2 * TRAMO, s2, nl2, menor);
+        separar(g + 3 * TRAMO, s3, nl3, menor);
         // each test ends the loop the first time it fails: a branch each,
         // which the processor foresees
         if ( (nl0 | uint64_t(conFin)) == 0 || (nl0 | nl1) == 0 || (nl1 | nl2) == 0
@@ -429,7 +431,6 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
             break;
         if ( !hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo()))) )
             break;
-        const uint64_t s0 = dp0 | nl0, s1 = dp1 | nl1, s2 = dp2 | nl2, s3 = dp3 | nl3;
         // where each tramo's separators go in the word, after the eight before
         const size_t en1 = 8 + contar(s0), en2 = en1 + contar(s1), en3 = en2 + contar(s2);
         const size_t total = en3 + contar(s3) - 8;
