@@ -431,15 +431,21 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
             break;
         if ( !hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo()))) )
             break;
-        // where each tramo's separators go in the word, after the eight before
-        const size_t en1 = 8 + contar(s0), en2 = en1 + contar(s1), en3 = en2 + contar(s2);
-        const size_t total = en3 + contar(s3) - 8;
-        // each shift below 64, which a tramo without separators after 56
-        // would reach
+        // each tramo's separators in the word after those before it, one
+        // tramo at a time, so that few words stay live in the loop
+        uint64_t t = cola | (_pext_u64(nl0, s0) << 8);
+        size_t en = 8 + contar(s0);
+        t |= _pext_u64(nl1, s1) << (en & 63);
+        en += contar(s1);
+        t |= _pext_u64(nl2, s2) << (en & 63);
+        en += contar(s2);
+        t |= _pext_u64(nl3, s3) << (en & 63);
+        en += contar(s3);
+        // the word holds 56 separators after the eight before: where there
+        // are more it is dropped (the shifts kept below 64 to stay defined)
+        const size_t total = en - 8;
         if ( total > 55 )
             break;
-        const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << en1)
-                           | (_pext_u64(nl2, s2) << en2) | (_pext_u64(nl3, s3) << en3);
         // t times 0x1FE adds t shifted by one to eight: where no two line
         // ends lie within eight separators, the copies do not overlap and
         // the sum is their or, clear of every line end; where some do, the
