@@ -219,9 +219,22 @@ bool pextRapido()
 constexpr char COMUNES[] = ":,- 0123456789\nabcdegilmnorstuy\xC3\xB3"
                            "ABCDEGILMNOPRSTUV";
 
+// The same as a table of every byte, so that a key's filter is chosen at
+// once: the second pass and Siguiente choose it at every place they look from.
+struct Comunes
+{
+    bool es[256] = {};
+    constexpr Comunes()
+    {
+        for ( size_t i = 0; i + 1 < sizeof COMUNES; ++i )
+            es[static_cast<uint8_t>(COMUNES[i])] = true;
+    }
+};
+constexpr Comunes COMUN;
+
 TESVILO_EN_LINEA bool rara(uint8_t c)
 {
-    return std::memchr(COMUNES, c, sizeof COMUNES - 1) == nullptr;
+    return !COMUN.es[c];
 }
 
 // The key's bytes that filter the places where it may start in the bytes
@@ -235,26 +248,30 @@ struct Filtro
     const uint8_t* c;
     // cppcheck-suppress unusedStructMember ; filtrar() reads it, which cppcheck does not follow
     size_t k, segundo, penultimo, otro;
+    // the bytes from the third on that restoIgual() compares: up to the one
+    // before the last where the other is the last; else up to the last
+    size_t resto;
     // cppcheck-suppress unusedStructMember ; the same
     uint8_t cPrimero, cUltimo, cSegundo, cPenultimo, cOtro;
 };
 
-// The other byte is the last; with raro, where the last is common, the last
-// rare one after the first: the first and last bytes of a key meet often
-// where names begin and end alike, a rare byte seldom.
-TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave, bool raro = false)
+// The other byte is the last or, where the last is common, the last rare
+// one after the first: the first and last bytes of a key meet often where
+// names begin and end alike, a rare byte seldom.
+TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave)
 {
     const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
     const size_t k = clave.size();
     const size_t segundo = k > 1 ? 1 : 0;
     const size_t penultimo = k > 1 ? k - 2 : 0;
     size_t otro = k - 1;
-    for ( size_t i = k - 1; raro && i > 1 && !rara(c[otro]); --i )
+    for ( size_t i = k - 1; i > 1 && !rara(c[otro]); --i )
         otro = i - 1;
     if ( !rara(c[otro]) )
         otro = k - 1;
-    return Filtro{ b,    c,        k,          segundo,      penultimo, otro,
-                   c[0], c[k - 1], c[segundo], c[penultimo], c[otro] };
+    const size_t resto = otro != k - 1 ? k - 2 : k > 4 ? k - 4 : 0;
+    return Filtro{ b,     c,    k,        segundo,    penultimo,    otro,
+                   resto, c[0], c[k - 1], c[segundo], c[penultimo], c[otro] };
 }
 
 // Zero in the lanes of the vector at en whose place passes the first and the
@@ -272,10 +289,10 @@ TESVILO_EN_LINEA Vector filtrar(const Filtro& f, size_t en)
 }
 
 // The bytes of the key that the filter leaves to compare at place j, whose
-// first two and last two bytes match.
+// first two bytes, its other and the one before the last match.
 TESVILO_EN_LINEA bool restoIgual(const Filtro& f, size_t j)
 {
-    return f.k <= 4 || std::memcmp(f.b + j + 2, f.c + 2, f.k - 4) == 0;
+    return f.resto == 0 || std::memcmp(f.b + j + 2, f.c + 2, f.resto) == 0;
 }
 
 // The first place among the lanes at en that filtrado lets through where the
@@ -364,19 +381,21 @@ struct Camino
 };
 
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
-// The colons and line ends of the 64 bytes at p, their least bytes kept in
-// menor, where a NUL byte makes a zero.
-TESVILO_EN_LINEA void separar(const uint8_t* p, uint64_t& dosPuntos, uint64_t& finLinea,
+// The separators (colons and line ends) of the 64 bytes at p, and the line
+// ends among them, their least bytes kept in menor, where a NUL byte makes a
+// zero.
+TESVILO_EN_LINEA void separar(const uint8_t* p, uint64_t& separadores, uint64_t& finLinea,
                               Vector& menor)
 {
     const Tramo d;
-    dosPuntos = 0;
+    separadores = 0;
     finLinea = 0;
     for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
     {
         const auto v = hn::LoadU(d, p + k);
-        dosPuntos |= bits(d, hn::Eq(v, hn::Set(d, uint8_t(':')))) << k;
-        finLinea |= bits(d, hn::Eq(v, hn::Set(d, uint8_t('\n')))) << k;
+        const auto fin = hn::Eq(v, hn::Set(d, uint8_t('\n')));
+        separadores |= bits(d, hn::Or(hn::Eq(v, hn::Set(d, uint8_t(':'))), fin)) << k;
+        finLinea |= bits(d, fin) << k;
         menor = hn::Min(menor, v);
     }
 }
@@ -400,11 +419,11 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
     {
         const uint8_t* g = b + base;
         auto menor = hn::Set(Tramo(), uint8_t(0xFF));
-        uint64_t dp0, nl0, dp1, nl1, dp2, nl2, dp3, nl3;
-        separar(g, dp0, nl0, menor);
-        separar(g + TRAMO, dp1, nl1, menor);
-        separar(g + 2 * TRAMO, dp2, nl2, menor);
-        separar(g + 3 * TRAMO, dp3, nl3, menor);
+        uint64_t s0, nl0, s1, nl1, s2, nl2, s3, nl3;
+        separar(g, s0, nl0, menor);
+        separar(g + TRAMO, s1, nl1, menor);
+        separar(g + 2 * TRAMO, s2, nl2, menor);
+        separar(g + 3 * TRAMO, s3, nl3, menor);
         // each test ends the loop the first time it fails: a branch each,
         // which the processor foresees
         if ( (nl0 | uint64_t(conFin)) == 0 || (nl0 | nl1) == 0 || (nl1 | nl2) == 0
@@ -412,22 +431,39 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
             break;
         if ( !hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo()))) )
             break;
-        const uint64_t s0 = dp0 | nl0, s1 = dp1 | nl1, s2 = dp2 | nl2, s3 = dp3 | nl3;
-        // where each tramo's separators go in the word, after the eight before
-        const size_t en1 = 8 + contar(s0), en2 = en1 + contar(s1), en3 = en2 + contar(s2);
-        const size_t total = en3 + contar(s3) - 8;
-        // each shift below 64, which a tramo without separators after 56
-        // would reach
+        // each tramo's separators in the word after those before it, one
+        // tramo at a time, so that few words stay live in the loop
+        uint64_t t = cola | (_pext_u64(nl0, s0) << 8);
+        size_t en = 8 + contar(s0);
+        t |= _pext_u64(nl1, s1) << (en & 63);
+        en += contar(s1);
+        t |= _pext_u64(nl2, s2) << (en & 63);
+        en += contar(s2);
+        t |= _pext_u64(nl3, s3) << (en & 63);
+        en += contar(s3);
+        // the word holds 56 separators after the eight before: where there
+        // are more it is dropped (the shifts kept below 64 to stay defined)
+        const size_t total = en - 8;
         if ( total > 55 )
             break;
-        const uint64_t t = cola | (_pext_u64(nl0, s0) << 8) | (_pext_u64(nl1, s1) << en1)
-                           | (_pext_u64(nl2, s2) << en2) | (_pext_u64(nl3, s3) << en3);
-        // the separators with a line end among the eight before
-        uint64_t cerca = t | (t << 1);
-        cerca |= cerca << 2;
-        cerca |= cerca << 4;
-        cerca <<= 1;
-        registros += contar((t & ~cerca) >> 8);
+        // t times 0x1FE adds t shifted by one to eight: where no two line
+        // ends lie within eight separators, the copies do not overlap and
+        // the sum is their or, clear of every line end; where some do, the
+        // lowest such pair's copy reaches its upper one before any carry,
+        // so that the test fails. Every line end of the group then ends a
+        // record; else the separators near a line end are told apart.
+        if ( ((t * 0x1FE) & t) == 0 )
+        {
+            registros += contar(t >> 8);
+        }
+        else
+        {
+            uint64_t cerca = t | (t << 1);
+            cerca |= cerca << 2;
+            cerca |= cerca << 4;
+            cerca <<= 1;
+            registros += contar((t & ~cerca) >> 8);
+        }
         cola = (t >> total) & 0xFF;
         conFin = nl3 != 0;
     }
@@ -673,10 +709,10 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
             return j;
         i = lanes - desfase;
     }
-    // Where the first and last bytes let through many places that then fail
-    // (towns that all begin and end alike: PUEBLO 1 ... PUEBLO 999999), the
-    // one before the last byte joins them: names that begin alike mostly
-    // differ near their end.
+    // The first byte and the other filter, as in the count. Where they let
+    // through many places that then fail (towns that all begin and end
+    // alike: PUEBLO 1 ... PUEBLO 999999), the last and the one before it
+    // join the first: names that begin alike mostly differ near their end.
     size_t j = porRondas<false>(f, candidatos, i, true);
     if ( j == NINGUNO )
         j = porRondas<true>(f, candidatos, i, false);
@@ -770,7 +806,7 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     // bytes are passed by as a line's that ends before p.
     const size_t desfase = reinterpret_cast<uintptr_t>(p) % TRAMO;
     const auto* b = reinterpret_cast<const uint8_t*>(p) - desfase;
-    const Filtro f = filtro(b, clave, true);
+    const Filtro f = filtro(b, clave);
     CaminoConClave w;
     w.contadoHasta = desfase;
     w.separador = clave.find_first_of(":\n") != std::string_view::npos;

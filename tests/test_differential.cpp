@@ -227,8 +227,10 @@ std::vector<MaskCase> maskCases()
         // a key whose rare byte inside it joins its first in the filter
         { "rare_byte_inside_the_key",
           "C:P:TORREZNAL:1:2:3:4:5:6\nC:P:TORREZ NAL:1:2:3:4:5:6\nC:P:TOR:REZNAL:2:3:4:5:6\n"
-          "ZNAL:P:TORREZNAL:1:2:3:4:5:6\nC:P:XTORREZNALX:1:2:3:4:5:6\n",
-          { "TORREZNAL", "REZNAL", "EZN", "ZNAL", "TORREZ" } },
+          "ZNAL:P:TORREZNAL:1:2:3:4:5:6\nC:P:XTORREZNALX:1:2:3:4:5:6\n"
+          // and towns that hold the key but for its last byte
+          "C:P:TORREZNAS:1:2:3:4:5:6\nC:P:AZO:1:2:3:4:5:6\n",
+          { "TORREZNAL", "REZNAL", "EZN", "ZNAL", "TORREZ", "AZA" } },
         { "town_longer_than_a_piece",
           "C:P:SAN" + std::string(250, 'A') + ":1:2:3:4:5:6\n",
           { "SAN", "AAAA", "" } },
