@@ -582,6 +582,13 @@ void instalarTraducciones()
 
 } // anonymous namespace
 
+bool MiAplicacion::Initialize(int& argc, wxChar** argv)
+{
+    // the fonts first: their configuration is read meanwhile
+    prepararFuentes();
+    return wxApp::Initialize(argc, argv);
+}
+
 bool MiAplicacion::OnInit()
 {
     // The program's own work runs on one thread; the toolkit's font threads,

@@ -46,6 +46,7 @@ class Escala;
 class MiAplicacion : public wxApp
 {
 public:
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
 };
 

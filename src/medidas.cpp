@@ -14,6 +14,7 @@
 #include <wx/tooltip.h>
 
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -299,6 +300,13 @@ wxFont Escala::fuente(int puntos, wxFontWeight peso) const
     if ( m_aumento != 1 )
         f.SetFractionalPointSize(puntos * m_aumento);
     return f;
+}
+
+void prepararFuentes()
+{
+    // the main thread's own map, the one GTK's texts use: it lives as long
+    // as the process
+    (void)pango_cairo_font_map_get_default();
 }
 
 std::vector<double> tamanos(double mayor, double menor, double paso)

@@ -97,6 +97,12 @@ private:
     std::vector<wxSize> m_medidas;
 };
 
+// Makes the font map through which GTK lays out every text, before the
+// toolkit starts. Pango then reads the machine's font configuration in a
+// thread of its own, which the first text measured waits for: made first,
+// it is read while the toolkit loads its theme and builds the window.
+void prepararFuentes();
+
 // The sizes to try for a text, largest first: from mayor down to menor in
 // steps of paso (above 0), menor last; mayor alone when it is not above menor.
 std::vector<double> tamanos(double mayor, double menor, double paso);
