@@ -22,6 +22,7 @@
 #include <cstring>
 #include <gtk/gtk.h>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,25 +58,34 @@ void rechazado(const wxString& ruta, const wxString& porque)
     wxLogError(L"No se carga el logo \"%s\": %s.", ruta, porque);
 }
 
+// What a read, or an inflation, takes at a time.
+constexpr size_t TANDA = size_t(64) << 10;
+
 // Reads fd to its end, or to one byte past BYTES_MAXIMOS, which tells a file
 // too large. False on a read error.
 bool leer(int fd, std::vector<unsigned char>* bytes)
 {
-    constexpr size_t TANDA = size_t(64) << 10;
-    // room at once for what the file holds now, within the bound
+    // What the file holds now, within the bound, and a byte more, which
+    // tells a file that grew meanwhile; once a read comes short, that one
+    // byte, which finds the end. The room is made as it is asked for: room
+    // made ahead would be cleared for nothing.
     struct stat st = {};
     const size_t previstos = fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
     bytes->reserve(std::min(previstos, BYTES_MAXIMOS) + 1);
+    size_t pedir = bytes->capacity();
     while ( bytes->size() <= BYTES_MAXIMOS )
     {
         const size_t antes = bytes->size();
-        bytes->resize(antes + std::min(TANDA, BYTES_MAXIMOS + 1 - antes));
-        const ssize_t n = read(fd, bytes->data() + antes, bytes->size() - antes);
+        const size_t pedidos = std::min(pedir, BYTES_MAXIMOS + 1 - antes);
+        bytes->resize(antes + pedidos);
+        const ssize_t n = read(fd, bytes->data() + antes, pedidos);
         bytes->resize(antes + static_cast<size_t>(std::max<ssize_t>(n, 0)));
         if ( n < 0 && errno != EINTR )
             return false;
         if ( n == 0 )
             break;
+        if ( n > 0 )
+            pedir = size_t(n) < pedidos ? 1 : TANDA;
     }
     return true;
 }
@@ -120,11 +130,12 @@ bool seInflaMas(const std::vector<unsigned char>& datos, uint64_t limite)
     const wxLogNull callado;
     wxMemoryInputStream comprimidos(datos.data(), datos.size());
     wxZlibInputStream inflados(comprimidos, wxZLIB_ZLIB);
-    std::vector<char> tanda(size_t(64) << 10);
+    // a buffer left as it is: what is inflated into it is only counted
+    const std::unique_ptr<char[]> tanda(new char[TANDA]);
     uint64_t total = 0;
     while ( total <= limite )
     {
-        inflados.Read(tanda.data(), tanda.size());
+        inflados.Read(tanda.get(), TANDA);
         if ( inflados.LastRead() == 0 )
             break;
         total += inflados.LastRead();
