@@ -246,11 +246,24 @@ wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas)
 namespace
 {
 
+// The windows shown already, which an icon given as every window's default
+// does not reach: GTK gives it to those made after it.
+template <class Dar, class Icono>
+void aLasVentanas(Dar dar, Icono icono)
+{
+    GList* ventanas = gtk_window_list_toplevels();
+    for ( GList* v = ventanas; v; v = v->next )
+        dar(GTK_WINDOW(v->data), icono);
+    g_list_free(ventanas);
+}
+
 // The icon theme's icon of that name, where the theme has one.
 void iconoDelTema(const char* nombre)
 {
-    if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
-        gtk_window_set_default_icon_name(nombre);
+    if ( !gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
+        return;
+    gtk_window_set_default_icon_name(nombre);
+    aLasVentanas(gtk_window_set_icon_name, nombre);
 }
 
 // Gives every window the pictures of ficheros that are PNG files of the
@@ -279,6 +292,7 @@ bool darIconos(const wxArrayString& ficheros)
         lista = g_list_append(lista, b.GetPixbuf());
     // GTK keeps its own references to the pictures
     gtk_window_set_default_icon_list(lista);
+    aLasVentanas(gtk_window_set_icon_list, lista);
     g_list_free(lista);
     return true;
 }
@@ -321,6 +335,45 @@ void cargarIconosInstalados(const char* nombre, const wxString& tema, const std:
             return;
     }
     iconoDelTema(nombre);
+}
+
+namespace
+{
+
+// What is left for after the first drawing.
+struct Pendiente
+{
+    void (*accion)();
+};
+
+void olvidar(gpointer datos, GClosure*)
+{
+    delete static_cast<Pendiente*>(datos);
+}
+
+gboolean hacer(gpointer datos)
+{
+    static_cast<Pendiente*>(datos)->accion();
+    return G_SOURCE_REMOVE;
+}
+
+// After the window's drawing: the drawing goes to the screen once every
+// handler of the frame has run, and an idle moment comes after it.
+gboolean dibujada(GtkWidget* ventana, cairo_t*, gpointer datos)
+{
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, hacer,
+                    new Pendiente{ static_cast<Pendiente*>(datos)->accion },
+                    [](gpointer d) { olvidar(d, nullptr); });
+    g_signal_handlers_disconnect_by_data(ventana, datos);
+    return FALSE;
+}
+
+} // anonymous namespace
+
+void trasDibujarse(wxWindow* ventana, void (*accion)())
+{
+    g_signal_connect_data(ventana->GetHandle(), "draw", G_CALLBACK(dibujada),
+                          new Pendiente{ accion }, olvidar, G_CONNECT_AFTER);
 }
 
 } // namespace tesvilo

@@ -92,6 +92,23 @@ struct EscalaGuardada : wxClientData
     Escala escala;
 };
 
+// Gives the windows the program's icon, once: run from the build, the sizes
+// it renders beside the program; the installed program, which has none
+// beside it, the icon theme's, at the place it was installed in where the
+// theme is the desktop's default.
+void ponerIconos()
+{
+    static bool puestos = false;
+    if ( puestos )
+        return;
+    puestos = true;
+    if ( esInstalado(PROGRAMA_INSTALADO) )
+        cargarIconosInstalados(TESVILO_ID, TESVILO_ICONOS, { TESVILO_LADOS_ICONO });
+    else
+        cargarIconos(TESVILO_ID,
+                     wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
+}
+
 // The row of the table for a member.
 const MiFrame::Control& fila(const MiFrame::Miembro& miembro)
 {
@@ -370,6 +387,8 @@ void MiFrame::abrirFichero()
     if ( !fichero )
     {
         std::strcpy(VARI, "Error abriendo fichero");
+        // the box is shown before the window is drawn, with the icon too
+        ponerIconos();
         wxMessageBox(wxString::FromUTF8(VARI), _(L"TALMIR ..Tesvilo"), wxOK | wxCENTRE, nullptr);
     }
 }
@@ -600,15 +619,10 @@ bool MiAplicacion::OnInit()
     wxImage::CleanUpHandlers();
     wxImage::AddHandler(new wxPNGHandler);
     instalarTraducciones();
-    // run from the build, the sizes it renders beside the program; the
-    // installed program, which has none beside it, the icon theme's, at the
-    // place it was installed in where the theme is the desktop's default
-    if ( esInstalado(PROGRAMA_INSTALADO) )
-        cargarIconosInstalados(TESVILO_ID, TESVILO_ICONOS, { TESVILO_LADOS_ICONO });
-    else
-        cargarIconos(TESVILO_ID,
-                     wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
     auto* frame = new MiFrame(nullptr, wxID_ANY);
+    // the icon once the window is drawn, unless a box before it had it: it
+    // is no part of the window's picture
+    trasDibujarse(frame, ponerIconos);
     frame->Show(true);
     return true;
 }
