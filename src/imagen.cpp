@@ -15,6 +15,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/window.h>
 #include <wx/zstream.h>
 
 #include <algorithm>

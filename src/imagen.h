@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+class wxWindow;
+
 namespace tesvilo
 {
 
