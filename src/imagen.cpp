@@ -344,6 +344,7 @@ namespace
 // What is left for after the first drawing.
 struct Pendiente
 {
+    // cppcheck-suppress unusedStructMember ; read through a signal's data
     void (*accion)();
 };
 
