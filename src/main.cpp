@@ -603,6 +603,10 @@ void instalarTraducciones()
 
 bool MiAplicacion::Initialize(int& argc, wxChar** argv)
 {
+    // The program's own work runs on one thread; the toolkit's font threads,
+    // which only read the font configuration and sort fonts, share its heap
+    // rather than each keeping one: told before the first of them starts.
+    (void)mallopt(M_ARENA_MAX, 1);
     // the fonts first: their configuration is read meanwhile
     prepararFuentes();
     return wxApp::Initialize(argc, argv);
@@ -610,9 +614,6 @@ bool MiAplicacion::Initialize(int& argc, wxChar** argv)
 
 bool MiAplicacion::OnInit()
 {
-    // The program's own work runs on one thread; the toolkit's font threads,
-    // which only sort fonts, share its heap rather than each keeping one.
-    (void)mallopt(M_ARENA_MAX, 1);
     // The base class is not called: the program takes no command line.
     entrarEnDatos(PROGRAMA_INSTALADO, CARPETA_DATOS, FICHERO_REGISTROS);
     // the PNG decoder alone: the logo is a file of any folder
