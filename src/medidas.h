@@ -66,7 +66,8 @@ public:
 
     // Keeps the theme's font of the boxes, as a box of the window, before it
     // has a font of its own, tells it: the toolkit's own answer for the kind
-    // builds a box and a window of their own to ask.
+    // builds a box and a window of their own to ask. The font is the one the
+    // toolkit would make of it.
     void tomarFuenteCaja(wxTextCtrl* caja);
 
     // The size of the label of the i-th fixed text, as measured here, in
