@@ -9,8 +9,6 @@
 #include <wx/stattext.h>
 #include <wx/window.h>
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -39,27 +37,6 @@ double luminancia(const wxColour& c)
            + 0.0722 * canal(c.Blue(), FONDO.Blue());
 }
 
-// The theme's colour of a label's text, read as the toolkit reads it for the
-// kind (wxStaticText::GetClassDefaultAttributes), from a label of no window
-// in its normal state, without the font that the toolkit makes beside it,
-// which it finds by listing every family the machine has.
-wxColour colorDeEtiqueta()
-{
-    GtkWidget* etiqueta = gtk_label_new("");
-    g_object_ref_sink(etiqueta);
-    GtkStyleContext* estilo = gtk_widget_get_style_context(etiqueta);
-    gtk_style_context_save(estilo);
-    gtk_style_context_set_state(estilo, GTK_STATE_FLAG_NORMAL);
-    GdkRGBA* color = nullptr;
-    gtk_style_context_get(estilo, GTK_STATE_FLAG_NORMAL, GTK_STYLE_PROPERTY_COLOR, &color, nullptr);
-    gtk_style_context_restore(estilo);
-    const wxColour leido(*color);
-    gdk_rgba_free(color);
-    gtk_widget_destroy(etiqueta);
-    g_object_unref(etiqueta);
-    return leido;
-}
-
 } // anonymous namespace
 
 double contraste(const wxColour& a, const wxColour& b)
@@ -73,7 +50,7 @@ void contrastar(wxWindow* ventana)
 {
     // The theme's colour of a label, asked once: the toolkit answers each
     // label that has no colour of its own by reading the theme's style anew.
-    const wxColour delTema = colorDeEtiqueta();
+    const wxColour delTema = wxStaticText::GetClassDefaultAttributes().colFg;
     const bool legible = contraste(delTema, FONDO) >= CONTRASTE_MINIMO;
     for ( wxWindow* hijo : ventana->GetChildren() )
     {
