@@ -9,9 +9,12 @@
 // damage the X server reports on the program's top-level window after it is
 // mapped: the program's first paint. On the first round, the window's picture
 // then is compared with its picture half a second later, which tells whether
-// that first paint was the whole window. The table gives each program's best
-// round, its middle half, and its ratio to the first program named, the
-// trivial window.
+// that first paint was the whole window. The resident memory is read once
+// the window has settled, a fifth of a second after that paint, so that work
+// left for after the first paint counts too. The table gives each program's
+// best round, its middle half, and its ratio to the first program named, the
+// trivial window: best over best, and the median and middle half of the
+// ratios of the rounds, each round's pair started one right after the other.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -130,9 +133,11 @@ public:
         }
         const auto end = Clock::now();
         *ms = std::chrono::duration<double, std::milli>(end - start).count();
-        *mb = residentMb(pid);
         if ( drawn && changed )
             *changed = changedAfter(mapped);
+        else
+            usleep(200000);
+        *mb = residentMb(pid);
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -231,21 +236,23 @@ int main(int argc, char** argv)
     std::printf("\nstart-up, exec to the window drawn (%d rounds in turn), and resident memory"
                 " once drawn\n",
                 rounds);
-    std::printf("%-22s %8s %15s %10s %13s %9s %9s\n", "", "best ms", "middle half ms", "x trivial",
-                "middle half", "RSS MB", "+MB");
+    std::printf("%-22s %8s %15s %10s %8s %13s %9s %9s\n", "", "best ms", "middle half ms",
+                "x trivial", "median", "middle half", "RSS MB", "+MB");
     for ( const Program& p : programs )
     {
         std::vector<double> ratios;
         for ( size_t i = 0; i < p.ms.size(); ++i )
             ratios.push_back(p.ms[i] / least.ms[i]);
         const double best = at(p.ms, 0);
-        std::printf("%-22s %8.1f %7.1f-%-7.1f %10.2f %6.2f-%-6.2f %9.1f %9.1f\n", p.name.c_str(),
-                    best, at(p.ms, 0.25), at(p.ms, 0.75), best / at(least.ms, 0), at(ratios, 0.25),
-                    at(ratios, 0.75), at(p.mb, 0.5), at(p.mb, 0.5) - at(least.mb, 0.5));
+        std::printf("%-22s %8.1f %7.1f-%-7.1f %10.2f %8.2f %6.2f-%-6.2f %9.1f %9.1f\n",
+                    p.name.c_str(), best, at(p.ms, 0.25), at(p.ms, 0.75), best / at(least.ms, 0),
+                    at(ratios, 0.5), at(ratios, 0.25), at(ratios, 0.75), at(p.mb, 0.5),
+                    at(p.mb, 0.5) - at(least.mb, 0.5));
     }
-    std::printf("\nx trivial: the best round over the trivial window's best, and the middle half"
-                " of the rounds' own ratios.\nRSS MB: the median of the rounds. Drawn: the first"
-                " damage on the mapped window; pixels that still changed half a second later:");
+    std::printf("\nx trivial: the best round over the trivial window's best; median and middle half:"
+                " those of the rounds' own ratios.\nRSS MB: the median of the rounds, once settled."
+                " Drawn: the first damage on the mapped window; pixels that still changed half a"
+                " second later:");
     for ( const Program& p : programs )
         std::printf(" %s %ld", p.name.c_str(), p.changed);
     std::printf(".\n");

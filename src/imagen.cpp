@@ -15,6 +15,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/window.h>
 #include <wx/zstream.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <gtk/gtk.h>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,25 +59,34 @@ void rechazado(const wxString& ruta, const wxString& porque)
     wxLogError(L"No se carga el logo \"%s\": %s.", ruta, porque);
 }
 
+// What a read, or an inflation, takes at a time.
+constexpr size_t TANDA = size_t(64) << 10;
+
 // Reads fd to its end, or to one byte past BYTES_MAXIMOS, which tells a file
 // too large. False on a read error.
 bool leer(int fd, std::vector<unsigned char>* bytes)
 {
-    constexpr size_t TANDA = size_t(64) << 10;
-    // room at once for what the file holds now, within the bound
+    // What the file holds now, within the bound, and a byte more, which
+    // tells a file that grew meanwhile; once a read comes short, that one
+    // byte, which finds the end. The room is made as it is asked for: room
+    // made ahead would be cleared for nothing.
     struct stat st = {};
     const size_t previstos = fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
     bytes->reserve(std::min(previstos, BYTES_MAXIMOS) + 1);
+    size_t pedir = bytes->capacity();
     while ( bytes->size() <= BYTES_MAXIMOS )
     {
         const size_t antes = bytes->size();
-        bytes->resize(antes + std::min(TANDA, BYTES_MAXIMOS + 1 - antes));
-        const ssize_t n = read(fd, bytes->data() + antes, bytes->size() - antes);
+        const size_t pedidos = std::min(pedir, BYTES_MAXIMOS + 1 - antes);
+        bytes->resize(antes + pedidos);
+        const ssize_t n = read(fd, bytes->data() + antes, pedidos);
         bytes->resize(antes + static_cast<size_t>(std::max<ssize_t>(n, 0)));
         if ( n < 0 && errno != EINTR )
             return false;
         if ( n == 0 )
             break;
+        if ( n > 0 )
+            pedir = size_t(n) < pedidos ? 1 : TANDA;
     }
     return true;
 }
@@ -120,11 +131,12 @@ bool seInflaMas(const std::vector<unsigned char>& datos, uint64_t limite)
     const wxLogNull callado;
     wxMemoryInputStream comprimidos(datos.data(), datos.size());
     wxZlibInputStream inflados(comprimidos, wxZLIB_ZLIB);
-    std::vector<char> tanda(size_t(64) << 10);
+    // a buffer left as it is: what is inflated into it is only counted
+    const std::unique_ptr<char[]> tanda(new char[TANDA]);
     uint64_t total = 0;
     while ( total <= limite )
     {
-        inflados.Read(tanda.data(), tanda.size());
+        inflados.Read(tanda.get(), TANDA);
         if ( inflados.LastRead() == 0 )
             break;
         total += inflados.LastRead();
@@ -235,11 +247,24 @@ wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas)
 namespace
 {
 
+// The windows shown already, which an icon given as every window's default
+// does not reach: GTK gives it to those made after it.
+template <class Dar, class Icono>
+void aLasVentanas(Dar dar, Icono icono)
+{
+    GList* ventanas = gtk_window_list_toplevels();
+    for ( GList* v = ventanas; v; v = v->next )
+        dar(GTK_WINDOW(v->data), icono);
+    g_list_free(ventanas);
+}
+
 // The icon theme's icon of that name, where the theme has one.
 void iconoDelTema(const char* nombre)
 {
-    if ( gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
-        gtk_window_set_default_icon_name(nombre);
+    if ( !gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nombre) )
+        return;
+    gtk_window_set_default_icon_name(nombre);
+    aLasVentanas(gtk_window_set_icon_name, nombre);
 }
 
 // Gives every window the pictures of ficheros that are PNG files of the
@@ -268,6 +293,7 @@ bool darIconos(const wxArrayString& ficheros)
         lista = g_list_append(lista, b.GetPixbuf());
     // GTK keeps its own references to the pictures
     gtk_window_set_default_icon_list(lista);
+    aLasVentanas(gtk_window_set_icon_list, lista);
     g_list_free(lista);
     return true;
 }
@@ -310,6 +336,46 @@ void cargarIconosInstalados(const char* nombre, const wxString& tema, const std:
             return;
     }
     iconoDelTema(nombre);
+}
+
+namespace
+{
+
+// What is left for after the first drawing.
+struct Pendiente
+{
+    // cppcheck-suppress unusedStructMember ; read through a signal's data
+    void (*accion)();
+};
+
+void olvidar(gpointer datos, GClosure*)
+{
+    delete static_cast<Pendiente*>(datos);
+}
+
+gboolean hacer(gpointer datos)
+{
+    static_cast<Pendiente*>(datos)->accion();
+    return G_SOURCE_REMOVE;
+}
+
+// After the window's drawing: the drawing goes to the screen once every
+// handler of the frame has run, and an idle moment comes after it.
+gboolean dibujada(GtkWidget* ventana, cairo_t*, gpointer datos)
+{
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, hacer,
+                    new Pendiente{ static_cast<Pendiente*>(datos)->accion },
+                    [](gpointer d) { olvidar(d, nullptr); });
+    g_signal_handlers_disconnect_by_data(ventana, datos);
+    return FALSE;
+}
+
+} // anonymous namespace
+
+void trasDibujarse(wxWindow* ventana, void (*accion)())
+{
+    g_signal_connect_data(ventana->GetHandle(), "draw", G_CALLBACK(dibujada),
+                          new Pendiente{ accion }, olvidar, G_CONNECT_AFTER);
 }
 
 } // namespace tesvilo

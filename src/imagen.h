@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+class wxWindow;
+
 namespace tesvilo
 {
 
@@ -48,10 +50,11 @@ wxBitmap cargarLogo(const char* ruta);
 // size.
 wxBitmap ampliar(const wxBitmap& imagen, const wxSize& medidas);
 
-// Gives every window of the program its icon: the PNG pictures of the icon
-// in carpeta of at most LADO_ICONO pixels each way, regular files alone,
-// read and decoded as the logo is (what is refused is left out, and not
-// told); or, when it has none, the icon theme's icon of that name.
+// Gives every window of the program, those shown already and those to come,
+// its icon: the PNG pictures of the icon in carpeta of at most LADO_ICONO
+// pixels each way, regular files alone, read and decoded as the logo is
+// (what is refused is left out, and not told); or, when it has none, the
+// icon theme's icon of that name.
 void cargarIconos(const char* nombre, const wxString& carpeta);
 
 // Gives the installed program's windows its icon. Under the desktop's
@@ -63,6 +66,12 @@ void cargarIconos(const char* nombre, const wxString& carpeta);
 // theme's icon of that name.
 void cargarIconosInstalados(const char* nombre, const wxString& tema,
                             const std::vector<int>& lados);
+
+// Runs accion once, on the window's own thread, after ventana is first drawn,
+// when what it drew has gone to the screen: for what its first picture does
+// not show, as the windows' icon, which the window manager takes whenever it
+// comes.
+void trasDibujarse(wxWindow* ventana, void (*accion)());
 
 } // namespace tesvilo
 

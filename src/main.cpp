@@ -99,6 +99,23 @@ struct EscalaGuardada : wxClientData
     Escala escala;
 };
 
+// Gives the windows the program's icon, once: run from the build, the sizes
+// it renders beside the program; the installed program, which has none
+// beside it, the icon theme's, at the place it was installed in where the
+// theme is the desktop's default.
+void ponerIconos()
+{
+    static bool puestos = false;
+    if ( puestos )
+        return;
+    puestos = true;
+    if ( esInstalado(PROGRAMA_INSTALADO) )
+        cargarIconosInstalados(TESVILO_ID, TESVILO_ICONOS, { TESVILO_LADOS_ICONO });
+    else
+        cargarIconos(TESVILO_ID,
+                     wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
+}
+
 // The row of the table for a member.
 const MiFrame::Control& fila(const MiFrame::Miembro& miembro)
 {
@@ -377,6 +394,8 @@ void MiFrame::abrirFichero()
     if ( !fichero )
     {
         std::strcpy(VARI, "Error abriendo fichero");
+        // the box is shown before the window is drawn, with the icon too
+        ponerIconos();
         wxMessageBox(wxString::FromUTF8(VARI), _(L"TALMIR ..Tesvilo"), wxOK | wxCENTRE, nullptr);
     }
 }
@@ -589,26 +608,29 @@ void instalarTraducciones()
 
 } // anonymous namespace
 
-bool MiAplicacion::OnInit()
+bool MiAplicacion::Initialize(int& argc, wxChar** argv)
 {
     // The program's own work runs on one thread; the toolkit's font threads,
-    // which only sort fonts, share its heap rather than each keeping one.
+    // which only read the font configuration and sort fonts, share its heap
+    // rather than each keeping one: told before the first of them starts.
     (void)mallopt(M_ARENA_MAX, 1);
+    // the fonts first: their configuration is read meanwhile
+    prepararFuentes();
+    return wxApp::Initialize(argc, argv);
+}
+
+bool MiAplicacion::OnInit()
+{
     // The base class is not called: the program takes no command line.
     entrarEnDatos(PROGRAMA_INSTALADO, CARPETA_DATOS, FICHERO_REGISTROS);
     // the PNG decoder alone: the logo is a file of any folder
     wxImage::CleanUpHandlers();
     wxImage::AddHandler(new wxPNGHandler);
     instalarTraducciones();
-    // run from the build, the sizes it renders beside the program; the
-    // installed program, which has none beside it, the icon theme's, at the
-    // place it was installed in where the theme is the desktop's default
-    if ( esInstalado(PROGRAMA_INSTALADO) )
-        cargarIconosInstalados(TESVILO_ID, TESVILO_ICONOS, { TESVILO_LADOS_ICONO });
-    else
-        cargarIconos(TESVILO_ID,
-                     wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + L"/icons");
     auto* frame = new MiFrame(nullptr, wxID_ANY);
+    // the icon once the window is drawn, unless a box before it had it: it
+    // is no part of the window's picture
+    trasDibujarse(frame, ponerIconos);
     frame->Show(true);
     return true;
 }

@@ -56,6 +56,7 @@ class WXDLLIMPEXP_FWD_CORE wxTextCtrl;
 class MiAplicacion : public wxApp
 {
 public:
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
 };
 

@@ -14,6 +14,7 @@
 #include <wx/tooltip.h>
 
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -258,14 +259,17 @@ Escala::Escala(wxWindow* ventana, const wxFont& normal, const std::vector<Leyend
 
 void Escala::tomarFuenteCaja(wxTextCtrl* caja)
 {
-    // the toolkit's reading of a kind's style, of the base colours a box
-    // uses, from the box itself
-    struct Lector : wxTextCtrl
-    {
-        using wxControl::GetDefaultAttributesFromGTKWidget;
-    };
-    m_fuenteCaja =
-        Lector::GetDefaultAttributesFromGTKWidget(GTK_WIDGET(caja->GetHandle()), true).font;
+    // The font of the box's style in its normal state, made into a font as
+    // the toolkit makes one of a style's (whole points and all), but for the
+    // family: a font of a named face has no use for it, and the toolkit
+    // finds it by listing every family the machine has, twice over when
+    // asked for the box's colours and font.
+    GtkStyleContext* estilo = gtk_widget_get_style_context(GTK_WIDGET(caja->GetHandle()));
+    wxNativeFontInfo tema;
+    gtk_style_context_get(estilo, GTK_STATE_FLAG_NORMAL, GTK_STYLE_PROPERTY_FONT, &tema.description,
+                          nullptr);
+    m_fuenteCaja = wxFont(tema.GetPointSize(), wxFONTFAMILY_DEFAULT, tema.GetStyle(),
+                          tema.GetWeight(), false, tema.GetFaceName(), tema.GetEncoding());
 }
 
 int Escala::pixeles(int medida) const
@@ -299,6 +303,13 @@ wxFont Escala::fuente(int puntos, wxFontWeight peso) const
     if ( m_aumento != 1 )
         f.SetFractionalPointSize(puntos * m_aumento);
     return f;
+}
+
+void prepararFuentes()
+{
+    // the main thread's own map, the one GTK's texts use: it lives as long
+    // as the process
+    (void)pango_cairo_font_map_get_default();
 }
 
 std::vector<double> tamanos(double mayor, double menor, double paso)

@@ -66,7 +66,8 @@ public:
 
     // Keeps the theme's font of the boxes, as a box of the window, before it
     // has a font of its own, tells it: the toolkit's own answer for the kind
-    // builds a box and a window of their own to ask.
+    // builds a box and a window of their own to ask. The font is the one the
+    // toolkit would make of it.
     void tomarFuenteCaja(wxTextCtrl* caja);
 
     // The size of the label of the i-th fixed text, as measured here, in
@@ -96,6 +97,12 @@ private:
     wxFont m_fuenteCaja;
     std::vector<wxSize> m_medidas;
 };
+
+// Makes the font map through which GTK lays out every text, before the
+// toolkit starts. Pango then reads the machine's font configuration in a
+// thread of its own, which the first text measured waits for: made first,
+// it is read while the toolkit loads its theme and builds the window.
+void prepararFuentes();
 
 // The sizes to try for a text, largest first: from mayor down to menor in
 // steps of paso (above 0), menor last; mayor alone when it is not above menor.

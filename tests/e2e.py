@@ -176,12 +176,18 @@ def menu_entry():
         return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
 
 
-def window_icons(window):
-    """The pictures of a window's _NET_WM_ICON: {(width, height): [ARGB]}."""
-    out = subprocess.run(["xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c",
-                          "=$0+", "_NET_WM_ICON"], capture_output=True, text=True, check=True,
-                         timeout=30).stdout
-    _, found, numbers = out.partition("=")
+def window_icons(window, timeout=10):
+    """The pictures of a window's _NET_WM_ICON: {(width, height): [ARGB]}, once
+    it has them: the program gives them once the window is first drawn."""
+    deadline = time.monotonic() + timeout * SLOW
+    while True:
+        out = subprocess.run(["xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c",
+                              "=$0+", "_NET_WM_ICON"], capture_output=True, text=True,
+                             check=True, timeout=30).stdout
+        _, found, numbers = out.partition("=")
+        if found or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
     values = [int(v) for v in numbers.split(",")] if found else []
     icons = {}
     while len(values) >= 2:
