@@ -263,6 +263,8 @@ TEST_F(Shown, ThemeColoursStayWhereTheyCanBeRead)
         if ( readable )
         {
             EXPECT_EQ(label->GetForegroundColour(), themeText);
+            // the theme's own, not a colour of the program's that matches it
+            EXPECT_FALSE(label->UseForegroundColour());
         }
     }
     // boxes and buttons keep the theme's colours
