@@ -265,6 +265,8 @@ class EndToEnd(unittest.TestCase):
         self.assertIsNotNone(message, "no message about the missing record file")
         self.assertIsNone(find_window("Tesvilo", timeout=1),
                           "the main window came before the message")
+        # shown before the main window is drawn, it has the icon at once
+        self.assertIn((48, 48), window_icons(message, timeout=0), "the message has no icon")
         key(message, "Return")
         window = self.main_window()
         key(window, "alt+F4")
