@@ -683,6 +683,160 @@ TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, uint64_t lugar
     return NINGUNO;
 }
 
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+// Where a walk over dense places of a key left off: the start of the piece
+// from which the other walk goes on, and the first byte past what made it
+// stop (a group it could not judge), before which it is not to be taken up
+// again.
+struct Tregua
+{
+    size_t desde, hasta;
+};
+
+// The records whose town holds the key from base on, a group of four
+// tramos at a time with no branch for a place of the key, for keys whose
+// places are too many for the walk that passes by the groups without one.
+// In each group the places where the whole key starts are marked in a word
+// a tramo; a place added to the field's bytes that are no separator carries
+// to the separator that ends its field, however many places the field holds,
+// so that ((~separators) + places) & separators, added over the group's four
+// words with the carry into the next group, marks the separators that end a
+// field holding the key. Gathered in the separators' order by pext() beside
+// the line ends (as the walk without a key gathers them), a record whose
+// town holds the key is a marked separator that is the third one of its
+// line (a line end three before it, none in between) followed by five more
+// colons before its line end. Each line's town ends at one separator: each
+// is counted once. The key holds no separator.
+//
+// It stops before a group that holds a NUL byte, a line that may be longer
+// than a piece, or too many separators for one word, and before the bytes
+// the loads of a group's places would reach past fin, at the start of the
+// line it is in; the record of that line, counted once its eighth colon has
+// been seen, is taken back, as the other walk counts it again.
+// The places of the tramo at base where a key of K bytes (1 to 4) starts,
+// clave[q] its byte q: the bytes xored with the key's and ored together
+// are zero there, so that one mask is made a tramo, not one a byte.
+template <size_t K>
+TESVILO_EN_LINEA uint64_t marcarCorta(const uint8_t* p, const Vector (&clave)[K])
+{
+    const Tramo d;
+    uint64_t w = 0;
+    for ( size_t k = 0; k < TRAMO; k += hn::Lanes(d) )
+    {
+        auto x = hn::Xor(hn::LoadU(d, p + k), clave[0]);
+        HWY_UNROLL(4)
+        for ( size_t q = 1; q < K; ++q )
+            x = hn::Or(x, hn::Xor(hn::LoadU(d, p + k + q), clave[q]));
+        w |= bits(d, hn::Eq(x, hn::Zero(d))) << k;
+    }
+    return w;
+}
+
+// The places of the tramo at base that pass marcarLugares() and where the
+// rest of the key lies too.
+TESVILO_EN_LINEA uint64_t marcarClave(const Filtro& f, size_t base)
+{
+    uint64_t lugares = marcarLugares(f, base);
+    for ( uint64_t w = lugares; w; w &= w - 1 )
+        if ( !restoIgual(f, base + primero(w)) )
+            lugares &= ~(w & (~w + 1));
+    return lugares;
+}
+
+template <size_t K>
+HWY_NOINLINE Tregua contarDensas(const Filtro& f, size_t base, size_t fin, int64_t& registros)
+{
+    const size_t inicio = base;
+    // the last eight separators, a line end as 1, the latest highest; the
+    // start counts as a line end: in t, then those ending a field with the
+    // key, in r
+    uint64_t cola = 0x80, colaClave = 0;
+    bool conFin = true; // the tramo before had a line end
+    unsigned char acarreo = 0;
+    // the last word with a line end, and the separators counted in it: the
+    // line after its last line end is counted or not yet
+    uint64_t conLinea = 0x80, contadosEn = 0;
+    int64_t n = registros;
+    // a group with places adds 16, each group takes 1: where fewer than one
+    // group in 16 has one, the other walk is the faster
+    int saldo = 64;
+    // the key's bytes in vectors, kept out of the loop: stores to the masks
+    // might change bytes read through a pointer
+    Vector clave[K == 0 ? 1 : K];
+    HWY_UNROLL(4)
+    for ( size_t q = 0; q < (K == 0 ? 1 : K); ++q )
+        clave[q] = hn::Set(Tramo(), f.c[q]);
+    // the key's last byte of a group's last place lies k - 1 bytes past it
+    for ( ; base + GRUPO + f.k - 1 <= fin; base += GRUPO )
+    {
+        const uint8_t* g = f.b + base;
+        auto menor = hn::Set(Tramo(), uint8_t(0xFF));
+        uint64_t s0, nl0, s1, nl1, s2, nl2, s3, nl3;
+        separar(g, s0, nl0, menor);
+        separar(g + TRAMO, s1, nl1, menor);
+        separar(g + 2 * TRAMO, s2, nl2, menor);
+        separar(g + 3 * TRAMO, s3, nl3, menor);
+        if ( (nl0 | uint64_t(conFin)) == 0 || (nl0 | nl1) == 0 || (nl1 | nl2) == 0
+             || (nl2 | nl3) == 0 )
+            break;
+        if ( !hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo()))) )
+            break;
+        // each tramo in turn, so that few words stay live: its places, the
+        // carry of their sums into the next tramo, and its separators, line
+        // ends and ends of fields with the key after those before. The carry
+        // from the group before reaches the group's first separator, which
+        // is in its first two tramos, and no further: it is added there, so
+        // that the sums wait for no group before.
+        unsigned char c = 0;
+        uint64_t t = cola;
+        uint64_t r = colaClave | (uint64_t(acarreo) << 8);
+        size_t en = 8;
+        const auto paso = [&](size_t i, uint64_t s, uint64_t nl) HWY_ATTR {
+            uint64_t k;
+            if constexpr ( K == 0 )
+                k = marcarClave(f, base + i * TRAMO);
+            else
+                k = marcarCorta<K>(g + i * TRAMO, clave);
+            unsigned long long x;
+            c = _addcarry_u64(c, ~s, k, &x);
+            t |= _pext_u64(nl, s) << (en & 63);
+            r |= _pext_u64(x & s, s) << (en & 63);
+            en += contar(s);
+        };
+        paso(0, s0, nl0);
+        paso(1, s1, nl1);
+        paso(2, s2, nl2);
+        paso(3, s3, nl3);
+        saldo = std::min(saldo + ((r >> 8) != 0 ? 16 : 0), 512) - 1;
+        if ( saldo < 0 )
+            break;
+        const size_t total = en - 8;
+        if ( total > 55 )
+            break;
+        // separator j is decided once the five after it are in the word:
+        // those from 3 (the five before them were decided with the group
+        // before) up to en - 6. Bit j of cerca: a line end among the
+        // separators j - 2 to j + 5.
+        uint64_t cerca = t | (t >> 1);
+        cerca |= cerca >> 2;
+        cerca = (cerca | (cerca >> 4)) << 2;
+        const uint64_t contados = r & (t << 3) & ~cerca & debajo(en - 5);
+        n += static_cast<int64_t>(contar(contados));
+        // a word without a line end counts no separator
+        conLinea = t ? t : conLinea;
+        contadosEn = t ? contados : contadosEn;
+        cola = (t >> total) & 0xFF;
+        colaClave = (r >> total) & 0xFF;
+        acarreo = c;
+        conFin = nl3 != 0;
+    }
+    const size_t hasta = base + GRUPO + f.k - 1 > fin ? NINGUNO : saldo < 0 ? base : base + GRUPO;
+    registros = n - ((contadosEn >> ultimo(conLinea)) != 0);
+    const void* nl = memrchr(f.b + inicio, '\n', base - inicio);
+    return Tregua{ nl ? static_cast<const uint8_t*>(nl) - f.b + 1 : inicio, hasta };
+}
+#endif
+
 } // anonymous namespace
 
 size_t buscar(const char* p, size_t n, std::string_view clave)
@@ -821,6 +975,16 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     size_t base = 0;
     size_t vanos = 0;
     bool tres = false;
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+    // Where the tramos judged are more than one in 8 since desde, the exits
+    // from the loop that passes by the others cost more than a walk that
+    // judges every group: it takes over, up to what it cannot judge or
+    // where the places thin out. One in 8, not fewer: at SAN's density (one
+    // tramo in 14) the two walks cost alike on AVX-512.
+    const bool densas = !w.separador && pextRapido();
+    size_t desde = 0, juzgados = 0;
+    size_t tregua = 0; // not taken up again before here
+#endif
     for ( ;; )
     {
         uint64_t lugares = 0;
@@ -834,6 +998,23 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
         vanos += w.registros == antes;
         tres = tres || vanos * 32 > base / GRUPO + 64;
         base += TRAMO;
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+        if ( densas && ++juzgados * 8 > (base - desde) / TRAMO + 32 && base >= tregua )
+        {
+            const size_t s = parada(w, b, base);
+            const size_t hasta = n + desfase;
+            const Tregua t = k == 1   ? contarDensas<1>(f, s, hasta, w.registros)
+                             : k == 2 ? contarDensas<2>(f, s, hasta, w.registros)
+                             : k == 3 ? contarDensas<3>(f, s, hasta, w.registros)
+                             : k == 4 ? contarDensas<4>(f, s, hasta, w.registros)
+                                      : contarDensas<0>(f, s, hasta, w.registros);
+            w.contadoHasta = t.desde;
+            tregua = t.hasta;
+            base = t.desde / TRAMO * TRAMO;
+            desde = base;
+            juzgados = 0;
+        }
+#endif
     }
     return Recorrido{ w.registros, parada(w, b, base) - desfase };
 }

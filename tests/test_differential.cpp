@@ -214,6 +214,16 @@ std::vector<MaskCase> maskCases()
           "C:P:SANSAN:1:2:3:4:5:6\nC:P:SAN SAN:1:2:3:4:5:6:7:8\n",
           { "SAN", "N", "SANSAN" } },
         { "seven_colons", "C:P:SAN:1:2:3:4:5\nC:P:SAN:1:2:3:4:5:\n", { "SAN", "" } },
+        { "seven_eight_and_nine_colons",
+          "Comunidad:Provincia:SAN ROQUE:40,4:-3,6:657:3422416:1602924\n"
+          "Comunidad:Provincia:SAN ROQUE:40,4:-3,6:657:3422416:1602924:1819492\n"
+          "Comunidad:Provincia:SAN ROQUE:40,4:-3,6:657:3422416:1602924:1819492:9\n"
+          "Comunidad:SAN:ROQUE:40,4:-3,6:657:3422416:1602924:1819492\n"
+          "Comunidad:Provincia:ROQUE:SAN:-3,6:657:3422416:1602924:1819492\n"
+          "SAN:SAN:SAN:SAN:SAN:SAN:SAN:SAN\n"
+          "SAN:SAN:SAN:SAN:SAN:SAN:SAN:SAN:SAN\n"
+          "::SAN::::::\n::SAN:::::\n:SAN:::::::\n",
+          { "SAN", "S", "N", "" } },
         // PARLA, not PAXLA: a key whose bytes differ from a town's only in the middle
         { "middle_byte",
           "C:P:PAXLA:1:2:3:4:5:6\nC:P:PARLA:1:2:3:4:5:6\nC:P:PARRLA:1:2:3:4:5:6\n",
@@ -272,6 +282,48 @@ TEST_P(MaskDecisions, AgreeWithThePlainReadingAtEveryOffset)
 }
 
 INSTANTIATE_TEST_SUITE_P(Differential, MaskDecisions, ::testing::ValuesIn(maskCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same lines among records as long as the shipped ones whose towns all
+// hold the key, so that the count judges every group from its masks, without
+// a branch for each place: the lines come where that walk has taken over,
+// and a line it cannot judge hands it back to the walk that looks at each
+// place, which takes over again after it.
+class DenseMaskDecisions : public ::testing::TestWithParam<MaskCase>
+{
+};
+
+TEST_P(DenseMaskDecisions, AgreeWithThePlainReadingAmongDenseMatches)
+{
+    const MaskCase& c = GetParam();
+    ScratchDir dir;
+    std::vector<std::string> keys = c.keys;
+    // keys of one to five bytes and of 99, the longest a key may be
+    for ( const char* key : { "S", "SA", "SAN", "SANT", "SANTA" } )
+        keys.push_back(key);
+    keys.push_back(std::string(99, 'A'));
+    for ( const std::string& key : keys )
+    {
+        if ( key.empty() || key.find_first_of(":\n") != std::string::npos )
+            continue;
+        const std::string record = "Comunidad:Provincia:" + key
+                                   + " DE ARRIBA:40,40841:-3,68760:657:3422416:1602924:1819492\n";
+        std::string dense;
+        for ( int i = 0; i < 8; ++i )
+            dense += record;
+        std::string bytes;
+        for ( size_t shift = 0; shift < 64; ++shift )
+            bytes += std::string(shift, 'y') + "\n" + dense + c.lines + dense;
+        for ( const std::string& last : { std::string(), c.lines.substr(0, c.lines.size() - 1) } )
+        {
+            dir.write("dense.txt", bytes + last);
+            SCOPED_TRACE(last.empty() ? "ending in a line end" : "its last line without one");
+            compare(dir.path() + "/dense.txt", key);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Differential, DenseMaskDecisions, ::testing::ValuesIn(maskCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Differential, RecordEndingWhereATramoEndsBeforeEmptyLines)
