@@ -358,26 +358,44 @@ TESVILO_EN_LINEA size_t probar(const Filtro& f, size_t en, Vector filtrado)
     return NINGUNO;
 }
 
-// Rounds of four vectors from i on, while they fit before the last place
-// the key may start at; the rounds where the least of the four has no zero
-// (most of them) are passed by at once. With paciencia, they stop where the
-// filter has let through more than one round in 32 in vain, for a finer one
-// to go on. Without TRES, a round let through in vain teaches the filter.
+// The first round of four vectors from i on where a place passes the
+// filter, while they fit before the last place the key may start at; or the
+// first that does not fit. The rounds where the least of the four has no
+// zero (most of them) are passed by at once; the filter does not change on
+// the way, so that its bytes stay in registers.
 template <bool TRES>
-TESVILO_EN_LINEA size_t porRondas(Filtro& f, size_t candidatos, size_t& i, bool paciencia)
+TESVILO_EN_LINEA size_t proximaRonda(const Filtro& f, size_t candidatos, size_t i)
 {
-    const Tramo d;
-    const size_t lanes = hn::Lanes(d);
+    const size_t lanes = hn::Lanes(Tramo());
     const size_t ronda = 4 * lanes;
-    size_t vanas = 0; // the rounds that the filter let through in vain
     for ( ; i + ronda <= candidatos; i += ronda )
     {
         const Vector f0 = filtrar<TRES>(f, i);
         const Vector f1 = filtrar<TRES>(f, i + lanes);
         const Vector f2 = filtrar<TRES>(f, i + 2 * lanes);
         const Vector f3 = filtrar<TRES>(f, i + 3 * lanes);
-        if ( hn::AllFalse(d, hn::Eq(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3)), hn::Zero(d))) )
-            continue;
+        if ( conCero(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3))) )
+            break;
+    }
+    return i;
+}
+
+// The rounds from i on, as proximaRonda() passes them, each that lets a
+// place through probed. With paciencia, they stop where the filter has let
+// through more than one round in 32 in vain, for a finer one to go on.
+// Without TRES, a round let through in vain teaches the filter.
+template <bool TRES>
+TESVILO_EN_LINEA size_t porRondas(Filtro& f, size_t candidatos, size_t& i, bool paciencia)
+{
+    const size_t lanes = hn::Lanes(Tramo());
+    const size_t ronda = 4 * lanes;
+    size_t vanas = 0; // the rounds that the filter let through in vain
+    for ( ; (i = proximaRonda<TRES>(f, candidatos, i)) + ronda <= candidatos; i += ronda )
+    {
+        const Vector f0 = filtrar<TRES>(f, i);
+        const Vector f1 = filtrar<TRES>(f, i + lanes);
+        const Vector f2 = filtrar<TRES>(f, i + 2 * lanes);
+        const Vector f3 = filtrar<TRES>(f, i + 3 * lanes);
         size_t j = probar(f, i, f0);
         if ( j == NINGUNO )
             j = probar(f, i + lanes, f1);
