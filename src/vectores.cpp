@@ -253,11 +253,21 @@ struct Filtro
     size_t resto;
     // cppcheck-suppress unusedStructMember ; the same
     uint8_t cPrimero, cUltimo, cSegundo, cPenultimo, cOtro;
+    // the key's bytes after the first are all common: the other is chosen
+    // anew where the filter lets places through in vain (aprender())
+    bool aprende = false;
 };
+
+// Filtro::resto for a key of k bytes whose other byte is otro.
+TESVILO_EN_LINEA size_t restoDe(size_t k, size_t otro)
+{
+    return otro != k - 1 ? k - 2 : k > 4 ? k - 4 : 0;
+}
 
 // The other byte is the last or, where the last is common, the last rare
 // one after the first: the first and last bytes of a key meet often where
-// names begin and end alike, a rare byte seldom.
+// names begin and end alike, a rare byte seldom. Where none is rare, the
+// lines read choose it (aprender()).
 TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave)
 {
     const auto* c = reinterpret_cast<const uint8_t*>(clave.data());
@@ -269,9 +279,29 @@ TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave)
         otro = i - 1;
     if ( !rara(c[otro]) )
         otro = k - 1;
-    const size_t resto = otro != k - 1 ? k - 2 : k > 4 ? k - 4 : 0;
-    return Filtro{ b,     c,    k,        segundo,    penultimo,    otro,
-                   resto, c[0], c[k - 1], c[segundo], c[penultimo], c[otro] };
+    const size_t resto = restoDe(k, otro);
+    Filtro f{ b,     c,    k,        segundo,    penultimo,    otro,
+              resto, c[0], c[k - 1], c[segundo], c[penultimo], c[otro] };
+    f.aprende = k > 2 && !rara(c[otro]);
+    return f;
+}
+
+// Where the filter let the place at lugar through in vain, the key's first
+// byte that the place lacks becomes the other: a key of common bytes
+// (PUEBLO 999999 among PUEBLO 1 ... PUEBLO 999999, where one line in ten
+// ends as it does) is told from the lines of a sorted file by the byte where
+// they part from it, which the lines near them lack as well. A place that
+// holds the whole key leaves the filter as it was.
+TESVILO_EN_LINEA void aprender(Filtro& f, size_t lugar)
+{
+    for ( size_t i = 1; i < f.k; ++i )
+        if ( f.b[lugar + i] != f.c[i] )
+        {
+            f.otro = i;
+            f.cOtro = f.c[i];
+            f.resto = restoDe(f.k, i);
+            return;
+        }
 }
 
 // Zero in the lanes of the vector at en whose place passes the first and the
@@ -295,6 +325,21 @@ TESVILO_EN_LINEA bool restoIgual(const Filtro& f, size_t j)
     return f.resto == 0 || std::memcmp(f.b + j + 2, f.c + 2, f.resto) == 0;
 }
 
+// Whether a lane of v is zero: a place that passes the filter.
+TESVILO_EN_LINEA bool conCero(Vector v)
+{
+    const Tramo d;
+    return !hn::AllFalse(d, hn::Eq(v, hn::Zero(d)));
+}
+
+// The first of the places at en that filtrado lets through, where it lets
+// one through.
+TESVILO_EN_LINEA size_t primeroQuePasa(size_t en, Vector filtrado)
+{
+    const Tramo d;
+    return en + primero(bits(d, hn::Eq(filtrado, hn::Zero(d))));
+}
+
 // The first place among the lanes at en that filtrado lets through where the
 // whole key lies, or NINGUNO.
 TESVILO_EN_LINEA size_t probar(const Filtro& f, size_t en, Vector filtrado)
@@ -313,26 +358,44 @@ TESVILO_EN_LINEA size_t probar(const Filtro& f, size_t en, Vector filtrado)
     return NINGUNO;
 }
 
-// Rounds of four vectors from i on, while they fit before the last place
-// the key may start at; the rounds where the least of the four has no zero
-// (most of them) are passed by at once. With paciencia, they stop where the
-// filter has let through more than one round in 32 in vain, for a finer one
-// to go on.
+// The first round of four vectors from i on where a place passes the
+// filter, while they fit before the last place the key may start at; or the
+// first that does not fit. The rounds where the least of the four has no
+// zero (most of them) are passed by at once; the filter does not change on
+// the way, so that its bytes stay in registers.
 template <bool TRES>
-TESVILO_EN_LINEA size_t porRondas(const Filtro& f, size_t candidatos, size_t& i, bool paciencia)
+TESVILO_EN_LINEA size_t proximaRonda(const Filtro& f, size_t candidatos, size_t i)
 {
-    const Tramo d;
-    const size_t lanes = hn::Lanes(d);
+    const size_t lanes = hn::Lanes(Tramo());
     const size_t ronda = 4 * lanes;
-    size_t vanas = 0; // the rounds that the filter let through in vain
     for ( ; i + ronda <= candidatos; i += ronda )
     {
         const Vector f0 = filtrar<TRES>(f, i);
         const Vector f1 = filtrar<TRES>(f, i + lanes);
         const Vector f2 = filtrar<TRES>(f, i + 2 * lanes);
         const Vector f3 = filtrar<TRES>(f, i + 3 * lanes);
-        if ( hn::AllFalse(d, hn::Eq(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3)), hn::Zero(d))) )
-            continue;
+        if ( conCero(hn::Min(hn::Min(f0, f1), hn::Min(f2, f3))) )
+            break;
+    }
+    return i;
+}
+
+// The rounds from i on, as proximaRonda() passes them, each that lets a
+// place through probed. With paciencia, they stop where the filter has let
+// through more than one round in 32 in vain, for a finer one to go on.
+// Without TRES, a round let through in vain teaches the filter.
+template <bool TRES>
+TESVILO_EN_LINEA size_t porRondas(Filtro& f, size_t candidatos, size_t& i, bool paciencia)
+{
+    const size_t lanes = hn::Lanes(Tramo());
+    const size_t ronda = 4 * lanes;
+    size_t vanas = 0; // the rounds that the filter let through in vain
+    for ( ; (i = proximaRonda<TRES>(f, candidatos, i)) + ronda <= candidatos; i += ronda )
+    {
+        const Vector f0 = filtrar<TRES>(f, i);
+        const Vector f1 = filtrar<TRES>(f, i + lanes);
+        const Vector f2 = filtrar<TRES>(f, i + 2 * lanes);
+        const Vector f3 = filtrar<TRES>(f, i + 3 * lanes);
         size_t j = probar(f, i, f0);
         if ( j == NINGUNO )
             j = probar(f, i + lanes, f1);
@@ -342,6 +405,11 @@ TESVILO_EN_LINEA size_t porRondas(const Filtro& f, size_t candidatos, size_t& i,
             j = probar(f, i + 3 * lanes, f3);
         if ( j != NINGUNO )
             return j;
+        if ( !TRES && f.aprende )
+            aprender(f, conCero(f0)   ? primeroQuePasa(i, f0)
+                        : conCero(f1) ? primeroQuePasa(i + lanes, f1)
+                        : conCero(f2) ? primeroQuePasa(i + 2 * lanes, f2)
+                                      : primeroQuePasa(i + 3 * lanes, f3));
         if ( paciencia && ++vanas * 32 > i / ronda + 64 )
         {
             i += ronda;
@@ -541,10 +609,15 @@ TESVILO_EN_LINEA Vector filtrarTramo(const Filtro& f, size_t en)
     return menor;
 }
 
-TESVILO_EN_LINEA bool conCero(Vector v)
+// The first place of the tramo at base that passes the key's first and
+// other bytes, in a tramo where one does.
+TESVILO_EN_LINEA size_t primeroDelTramo(const Filtro& f, size_t base)
 {
-    const Tramo d;
-    return !hn::AllFalse(d, hn::Eq(v, hn::Zero(d)));
+    const size_t lanes = hn::Lanes(Tramo());
+    size_t en = base;
+    while ( !conCero(filtrar<false>(f, en)) && en + lanes < base + TRAMO )
+        en += lanes;
+    return primeroQuePasa(en, filtrar<false>(f, en));
 }
 
 // The first tramo from base on, before fin, where a place passes the key's
@@ -554,9 +627,9 @@ TESVILO_EN_LINEA bool conCero(Vector v)
 // bytes xored with the key's has no zero. The tramos that the two let
 // through in vain are counted in vanos; without TRES, it stops at the one
 // where they pass one group in 32, its lugares none, for the caller to go on
-// with TRES.
+// with TRES. Without TRES, a tramo let through in vain teaches the filter.
 template <bool TRES>
-TESVILO_EN_LINEA size_t proximoTramo(const Filtro& f, size_t base, size_t fin, uint64_t& lugares,
+TESVILO_EN_LINEA size_t proximoTramo(Filtro& f, size_t base, size_t fin, uint64_t& lugares,
                                      size_t& vanos)
 {
     for ( ;; )
@@ -583,6 +656,8 @@ TESVILO_EN_LINEA size_t proximoTramo(const Filtro& f, size_t base, size_t fin, u
         lugares = marcarLugares(f, base);
         if ( lugares )
             return base;
+        if ( !TRES && f.aprende )
+            aprender(f, primeroDelTramo(f, base));
         ++vanos;
         if ( !TRES && vanos * 32 > base / GRUPO + 64 )
             return base;
@@ -850,7 +925,7 @@ size_t buscar(const char* p, size_t n, std::string_view clave)
         return at ? size_t(static_cast<const char*>(at) - p) : n;
     }
     const auto* b = reinterpret_cast<const uint8_t*>(p);
-    const Filtro f = filtro(b, clave);
+    Filtro f = filtro(b, clave);
     const size_t candidatos = n - k + 1; // places where the key may start
     const size_t lanes = hn::Lanes(Tramo());
     size_t i = 0;
@@ -960,7 +1035,7 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     // bytes are passed by as a line's that ends before p.
     const size_t desfase = reinterpret_cast<uintptr_t>(p) % TRAMO;
     const auto* b = reinterpret_cast<const uint8_t*>(p) - desfase;
-    const Filtro f = filtro(b, clave);
+    Filtro f = filtro(b, clave);
     CaminoConClave w;
     w.contadoHasta = desfase;
     w.separador = clave.find_first_of(":\n") != std::string_view::npos;
