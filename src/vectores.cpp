@@ -479,7 +479,7 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
     // the last eight separators, a line end as 1, the latest highest; the
     // start counts as a line end
     uint64_t cola = 0x80;
-    bool conFin = true; // the tramo before had a line end
+    uint64_t finAntes = 1; // the line ends of the tramo before, or the start
     // kept in registers, not in the caller's Camino, through the loop
     size_t base = c.base;
     int64_t registros = c.registros;
@@ -494,8 +494,7 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
         separar(g + 3 * TRAMO, s3, nl3, menor);
         // each test ends the loop the first time it fails: a branch each,
         // which the processor foresees
-        if ( (nl0 | uint64_t(conFin)) == 0 || (nl0 | nl1) == 0 || (nl1 | nl2) == 0
-             || (nl2 | nl3) == 0 )
+        if ( (nl0 | finAntes) == 0 || (nl0 | nl1) == 0 || (nl1 | nl2) == 0 || (nl2 | nl3) == 0 )
             break;
         if ( !hn::AllFalse(Tramo(), hn::Eq(menor, hn::Zero(Tramo()))) )
             break;
@@ -533,7 +532,7 @@ TESVILO_EN_LINEA void contarConPext(const uint8_t* b, size_t n, Camino& c)
             registros += contar((t & ~cerca) >> 8);
         }
         cola = (t >> total) & 0xFF;
-        conFin = nl3 != 0;
+        finAntes = nl3;
     }
     c.base = base;
     c.registros = registros;

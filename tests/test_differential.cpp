@@ -244,6 +244,12 @@ std::vector<MaskCase> maskCases()
         { "town_longer_than_a_piece",
           "C:P:SAN" + std::string(250, 'A') + ":1:2:3:4:5:6\n",
           { "SAN", "AAAA", "" } },
+        // a line of 210 bytes with colons in both of its pieces: at some
+        // offsets the two tramos in a row without a line end that it spans
+        // are the last of a group and the first of the next
+        { "line_just_over_a_piece",
+          "C:P:SAN" + std::string(190, 'A') + ":1:2:3:4:5:6\n",
+          { "SAN", "AAAA", "" } },
         { "record_then_the_rest_of_its_line",
           "C:P:SAN:1:2:3:4:5:" + std::string(230, 'B') + "\n",
           { "SAN", "B", "" } },
