@@ -767,26 +767,6 @@ struct Tregua
     size_t desde, hasta;
 };
 
-// The records whose town holds the key from base on, a group of four
-// tramos at a time with no branch for a place of the key, for keys whose
-// places are too many for the walk that passes by the groups without one.
-// In each group the places where the whole key starts are marked in a word
-// a tramo; a place added to the field's bytes that are no separator carries
-// to the separator that ends its field, however many places the field holds,
-// so that ((~separators) + places) & separators, added over the group's four
-// words with the carry into the next group, marks the separators that end a
-// field holding the key. Gathered in the separators' order by pext() beside
-// the line ends (as the walk without a key gathers them), a record whose
-// town holds the key is a marked separator that is the third one of its
-// line (a line end three before it, none in between) followed by five more
-// colons before its line end. Each line's town ends at one separator: each
-// is counted once. The key holds no separator.
-//
-// It stops before a group that holds a NUL byte, a line that may be longer
-// than a piece, or too many separators for one word, and before the bytes
-// the loads of a group's places would reach past fin, at the start of the
-// line it is in; the record of that line, counted once its eighth colon has
-// been seen, is taken back, as the other walk counts it again.
 // The places of the tramo at base where a key of K bytes (1 to 4) starts,
 // clave[q] its byte q: the bytes xored with the key's and ored together
 // are zero there, so that one mask is made a tramo, not one a byte.
@@ -817,6 +797,26 @@ TESVILO_EN_LINEA uint64_t marcarClave(const Filtro& f, size_t base)
     return lugares;
 }
 
+// The records whose town holds the key from base on, a group of four
+// tramos at a time with no branch for a place of the key, for keys whose
+// places are too many for the walk that passes by the groups without one.
+// In each group the places where the whole key starts are marked in a word
+// a tramo; a place added to the field's bytes that are no separator carries
+// to the separator that ends its field, however many places the field holds,
+// so that ((~separators) + places) & separators, added over the group's four
+// words with the carry into the next group, marks the separators that end a
+// field holding the key. Gathered in the separators' order by pext() beside
+// the line ends (as the walk without a key gathers them), a record whose
+// town holds the key is a marked separator that is the third one of its
+// line (a line end three before it, none in between) followed by five more
+// colons before its line end. Each line's town ends at one separator: each
+// is counted once. The key holds no separator.
+//
+// It stops before a group that holds a NUL byte, a line that may be longer
+// than a piece, or too many separators for one word, and before the bytes
+// the loads of a group's places would reach past fin, at the start of the
+// line it is in; the record of that line, counted once its eighth colon has
+// been seen, is taken back, as the other walk counts it again.
 template <size_t K>
 HWY_NOINLINE Tregua contarDensas(const Filtro& f, size_t base, size_t fin, int64_t& registros)
 {

@@ -1,6 +1,8 @@
 // The helpers of tests/support.h.
 #include "support.h"
 
+#include "reference.h"
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -38,6 +40,25 @@ void ScratchDir::write(const std::string& name, const std::string& bytes) const
 {
     std::ofstream out(m_path + "/" + name, std::ios::binary);
     out << bytes;
+}
+
+int64_t compareTargets(const std::string& path, const std::string& key)
+{
+    SCOPED_TRACE("key \"" + key + "\"");
+    FILE* ref = std::fopen(path.c_str(), "r");
+    EXPECT_NE(ref, nullptr);
+    if ( !ref )
+        return 0;
+    const reference::Walk expected = reference::walk(ref, key.c_str());
+    std::fclose(ref);
+    reference::forEachTarget([&](const char* target) {
+        SCOPED_TRACE(target);
+        FILE* f = std::fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(reference::firstDifference(f, expected, key.c_str()), "");
+        std::fclose(f);
+    });
+    return expected.count;
 }
 
 void ScratchDir::copyLogo() const

@@ -94,6 +94,11 @@ private:
     std::string m_previous;
 };
 
+// Compares a "Buscar" and the walk of every following "Siguiente" on the
+// file at path for key, with each of the scan's vector targets, against the
+// plain reading. Returns the plain reading's count.
+int64_t compareTargets(const std::string& path, const std::string& key);
+
 std::string readFile(const std::string& path);
 
 // A record file's line whose field k holds value, the others short.

@@ -65,24 +65,6 @@ std::vector<std::string> keysFor(std::mt19937& rng, const std::string& file)
     return keys;
 }
 
-// Compares a "Buscar" and the walk of every following "Siguiente" on one
-// file and key, with each of the scan's vector targets.
-void compare(const std::string& path, const std::string& key)
-{
-    SCOPED_TRACE("key \"" + key + "\"");
-    FILE* ref = std::fopen(path.c_str(), "r");
-    ASSERT_NE(ref, nullptr);
-    const reference::Walk expected = reference::walk(ref, key.c_str());
-    std::fclose(ref);
-    reference::forEachTarget([&](const char* target) {
-        SCOPED_TRACE(target);
-        FILE* f = std::fopen(path.c_str(), "r");
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(reference::firstDifference(f, expected, key.c_str()), "");
-        std::fclose(f);
-    });
-}
-
 // Small files, and files that span several of the scan's blocks: a dozen
 // of each small size, two of each large one. Each size a test of its own,
 // and each large file too, with a generator of its own, so that they run
@@ -116,7 +98,7 @@ TEST_P(RandomRecordFiles, AgreeWithThePlainReading)
         const std::string path = dir.path() + "/" + name;
         SCOPED_TRACE(path);
         for ( const std::string& key : keysFor(rng, bytes) )
-            compare(path, key);
+            compareTargets(path, key);
     }
 }
 
@@ -147,7 +129,7 @@ TEST(Differential, LongLinesAcrossBlockBorders)
         dir.write("long.txt", bytes);
         SCOPED_TRACE(shift);
         for ( const char* key : { "", "A", "AB", "B" } )
-            compare(dir.path() + "/long.txt", key);
+            compareTargets(dir.path() + "/long.txt", key);
     }
 }
 
@@ -163,7 +145,7 @@ TEST(Differential, LinesThickWithColons)
         bytes += std::string(7, ':') + std::string(length - 9, 'X') + ":\n";
     dir.write("colons.txt", bytes);
     for ( const char* key : { "", ":", "X", ":X" } )
-        compare(dir.path() + "/colons.txt", key);
+        compareTargets(dir.path() + "/colons.txt", key);
 }
 
 TEST(Differential, AwkwardRecordFiles)
@@ -174,7 +156,7 @@ TEST(Differential, AwkwardRecordFiles)
         SCOPED_TRACE(name);
         dir.write("awkward.txt", bytes);
         for ( const char* key : { "", "A", "MADRID", "DIZ", "X", "XXXXXXXXXX", "SEGUNDA", "9" } )
-            compare(dir.path() + "/awkward.txt", key);
+            compareTargets(dir.path() + "/awkward.txt", key);
     }
 }
 
@@ -283,7 +265,7 @@ TEST_P(MaskDecisions, AgreeWithThePlainReadingAtEveryOffset)
         dir.write("cases.txt", bytes + last);
         SCOPED_TRACE(last.empty() ? "ending in a line end" : "its last line without one");
         for ( const std::string& key : c.keys )
-            compare(dir.path() + "/cases.txt", key);
+            compareTargets(dir.path() + "/cases.txt", key);
     }
 }
 
@@ -324,7 +306,7 @@ TEST_P(DenseMaskDecisions, AgreeWithThePlainReadingAmongDenseMatches)
         {
             dir.write("dense.txt", bytes + last);
             SCOPED_TRACE(last.empty() ? "ending in a line end" : "its last line without one");
-            compare(dir.path() + "/dense.txt", key);
+            compareTargets(dir.path() + "/dense.txt", key);
         }
     }
 }
@@ -354,7 +336,7 @@ TEST(Differential, RecordEndingWhereATramoEndsBeforeEmptyLines)
         dir.write("empty-lines.txt", bytes);
         SCOPED_TRACE(end);
         for ( const char* key : { "", "TOWN" } )
-            compare(dir.path() + "/empty-lines.txt", key);
+            compareTargets(dir.path() + "/empty-lines.txt", key);
     }
 }
 
@@ -375,7 +357,7 @@ TEST(Differential, LastRecordWithoutLineEndFillingWholeBlocks)
         dir.write("blocks.txt", bytes);
         SCOPED_TRACE(size);
         for ( const char* key : { "", "ULTIMO", "PUEBLO" } )
-            compare(dir.path() + "/blocks.txt", key);
+            compareTargets(dir.path() + "/blocks.txt", key);
     }
 }
 

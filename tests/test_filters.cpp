@@ -3,7 +3,6 @@
 // place let through in vain from the key becomes the filter's other byte.
 // Each key must still be found wherever it lies, by every vector target, as
 // the plain reading finds it.
-#include "reference.h"
 #include "support.h"
 
 #include <cstdio>
@@ -12,22 +11,11 @@
 namespace
 {
 
-// A count and the walk of every following step, against the plain reading.
+// A count and the walk of every following step, against the plain reading,
+// for a key that the file holds.
 void agree(const std::string& path, const std::string& key)
 {
-    SCOPED_TRACE("key \"" + key + "\"");
-    FILE* ref = std::fopen(path.c_str(), "r");
-    ASSERT_NE(ref, nullptr);
-    const reference::Walk expected = reference::walk(ref, key.c_str());
-    std::fclose(ref);
-    ASSERT_GT(expected.count, 0);
-    reference::forEachTarget([&](const char* target) {
-        SCOPED_TRACE(target);
-        FILE* f = std::fopen(path.c_str(), "r");
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(reference::firstDifference(f, expected, key.c_str()), "");
-        std::fclose(f);
-    });
+    EXPECT_GT(compareTargets(path, key), 0) << key;
 }
 
 // "C:P:PUEBLO 0:..." to "C:P:PUEBLO <towns - 1>:...": every line meets the
