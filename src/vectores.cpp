@@ -287,14 +287,16 @@ TESVILO_EN_LINEA Filtro filtro(const uint8_t* b, std::string_view clave)
 }
 
 // Where the filter let the place at lugar through in vain, the key's first
-// byte that the place lacks becomes the other: a key of common bytes
-// (PUEBLO 999999 among PUEBLO 1 ... PUEBLO 999999, where one line in ten
-// ends as it does) is told from the lines of a sorted file by the byte where
-// they part from it, which the lines near them lack as well. A place that
-// holds the whole key leaves the filter as it was.
+// byte from its third on that the place lacks becomes the other: a key of
+// common bytes (PUEBLO 999999 among PUEBLO 1 ... PUEBLO 999999, where one
+// line in ten ends as it does) is told from the lines of a sorted file by
+// the byte where they part from it, which the lines near them lack as well.
+// Not the second: beside the first, it is a pair that many names share (SA
+// for SAN), and the filter on it lets them all through. A place that holds
+// the key's bytes from the third on leaves the filter as it was.
 TESVILO_EN_LINEA void aprender(Filtro& f, size_t lugar)
 {
-    for ( size_t i = 1; i < f.k; ++i )
+    for ( size_t i = 2; i < f.k; ++i )
         if ( f.b[lugar + i] != f.c[i] )
         {
             f.otro = i;
