@@ -730,9 +730,13 @@ TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, uint64_t lugar
         const bool empiezaAqui = finAntes != 0;
         if ( !empiezaAqui && !antes.finLinea )
             return parada(w, f.b, base + j);
-        const size_t inicio = empiezaAqui ? ultimo(finAntes) + 1 : 0;
-        const size_t inicioAntes = antes.finLinea ? ultimo(antes.finLinea) + 1 : TRAMO;
-        const uint64_t enAntes = empiezaAqui ? 0 : ~debajo(inicioAntes);
+        // Whether the line starts (or ends) in the tramo is as likely as not:
+        // its bounds are found without a branch for it. Bit 0 ored in makes
+        // ultimo() 0 where finAntes has none, and where the line starts
+        // here the tramo before holds none of its bytes.
+        const size_t inicio = ultimo(finAntes | 1) + empiezaAqui;
+        const uint64_t enAntes =
+            ~debajo(ultimo(antes.finLinea | 1) + 1) & (uint64_t(empiezaAqui) - 1);
         const uint64_t enTramo = antesJ & ~debajo(inicio);
         // two colons before it: it is in the town
         const size_t dosPuntos = contar(antes.dosPuntos & enAntes) + contar(s.dosPuntos & enTramo);
@@ -743,18 +747,19 @@ TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, uint64_t lugar
         const bool terminaAqui = finDespues != 0;
         if ( !terminaAqui && !despues.finLinea )
             return parada(w, f.b, base + j);
-        const size_t fin = terminaAqui ? primero(finDespues) : TRAMO;
-        const size_t finLuego = terminaAqui ? 0 : primero(despues.finLinea);
-        const uint64_t resto = ~antesJ & debajo(fin);
-        const uint64_t enDespues = debajo(finLuego);
+        // the bits below a word's lowest, all of them where it has none
+        const uint64_t resto = ~antesJ & (finDespues - 1) & ~finDespues;
+        const uint64_t enDespues =
+            (despues.finLinea - 1) & ~despues.finLinea & (uint64_t(terminaAqui) - 1);
         const uint64_t nulo =
             (antes.nulo & enAntes) | (s.nulo & (enTramo | resto)) | (despues.nulo & enDespues);
         if ( nulo || w.separador )
             return parada(w, f.b, base + j);
         w.registros +=
             dosPuntos + contar(s.dosPuntos & resto) + contar(despues.dosPuntos & enDespues) >= 8;
-        w.contadoHasta = terminaAqui ? base + fin + 1 : base + TRAMO + finLuego + 1;
-        lugares &= terminaAqui ? ~debajo(fin + 1) : 0;
+        // after its line end, which is the byte after resto or enDespues
+        w.contadoHasta = base + j + contar(resto) + contar(enDespues) + 1;
+        lugares &= ~(((antesJ | resto) << 1) | 1);
     }
     return NINGUNO;
 }
