@@ -730,9 +730,13 @@ TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, uint64_t lugar
         const bool empiezaAqui = finAntes != 0;
         if ( !empiezaAqui && !antes.finLinea )
             return parada(w, f.b, base + j);
-        const size_t inicio = empiezaAqui ? ultimo(finAntes) + 1 : 0;
-        const size_t inicioAntes = antes.finLinea ? ultimo(antes.finLinea) + 1 : TRAMO;
-        const uint64_t enAntes = empiezaAqui ? 0 : ~debajo(inicioAntes);
+        // Whether the line starts (or ends) in the tramo is as likely as not:
+        // its bounds are found without a branch for it. Bit 0 ored in makes
+        // ultimo() 0 where finAntes has none, and where the line starts
+        // here the tramo before holds none of its bytes.
+        const size_t inicio = ultimo(finAntes | 1) + empiezaAqui;
+        const uint64_t enAntes =
+            ~debajo(ultimo(antes.finLinea | 1) + 1) & (uint64_t(empiezaAqui) - 1);
         const uint64_t enTramo = antesJ & ~debajo(inicio);
         // two colons before it: it is in the town
         const size_t dosPuntos = contar(antes.dosPuntos & enAntes) + contar(s.dosPuntos & enTramo);
@@ -743,20 +747,101 @@ TESVILO_EN_LINEA size_t juzgarTramo(const Filtro& f, size_t base, uint64_t lugar
         const bool terminaAqui = finDespues != 0;
         if ( !terminaAqui && !despues.finLinea )
             return parada(w, f.b, base + j);
-        const size_t fin = terminaAqui ? primero(finDespues) : TRAMO;
-        const size_t finLuego = terminaAqui ? 0 : primero(despues.finLinea);
-        const uint64_t resto = ~antesJ & debajo(fin);
-        const uint64_t enDespues = debajo(finLuego);
+        // the bits below a word's lowest, all of them where it has none
+        const uint64_t resto = ~antesJ & (finDespues - 1) & ~finDespues;
+        const uint64_t enDespues =
+            (despues.finLinea - 1) & ~despues.finLinea & (uint64_t(terminaAqui) - 1);
         const uint64_t nulo =
             (antes.nulo & enAntes) | (s.nulo & (enTramo | resto)) | (despues.nulo & enDespues);
         if ( nulo || w.separador )
             return parada(w, f.b, base + j);
         w.registros +=
             dosPuntos + contar(s.dosPuntos & resto) + contar(despues.dosPuntos & enDespues) >= 8;
-        w.contadoHasta = terminaAqui ? base + fin + 1 : base + TRAMO + finLuego + 1;
-        lugares &= terminaAqui ? ~debajo(fin + 1) : 0;
+        // after its line end, which is the byte after resto or enDespues
+        w.contadoHasta = base + j + contar(resto) + contar(enDespues) + 1;
+        lugares &= ~(((antesJ | resto) << 1) | 1);
     }
     return NINGUNO;
+}
+
+// How a walk by lists left off: at the end of its bytes; at a place that
+// the masks could not judge, where the walk stops (hasta); or after a chunk
+// where the tramos with a record counted were too many for it (more than
+// one in 8, for the walk over dense places) or too few (fewer than one in
+// 128, for the loop that passes by the others).
+enum class Salida
+{
+    fin,
+    parada,
+    densas,
+    ralas,
+};
+
+struct Listado
+{
+    Salida salida;
+    size_t hasta;
+};
+
+// The tramos from base on, before fin, judged as the loop judges them, a
+// chunk of 64 groups at a time: first the tramos where a place passes the
+// key's first and other bytes are listed, with no branch for one, then each
+// listed tramo is judged. Where one tramo in a few dozen holds a record
+// counted (SAN: one in 16), the loop that passes by the others is left at
+// random, a branch missed each time, which costs more than the list: SAN's
+// count a quarter less, on blocks just read. It leaves off after a chunk
+// whose tramos with a record counted are too many (only with densas, where
+// the walk over dense places is at hand) or too few.
+TESVILO_EN_LINEA Listado contarPorLista(const Filtro& f, size_t& base, size_t fin,
+                                        CaminoConClave& w, bool densas)
+{
+    constexpr size_t TANDA = 64 * GRUPO;
+    uint16_t lista[TANDA / TRAMO]; // the listed tramos, from the chunk's start
+    while ( base < fin )
+    {
+        const size_t desde = base;
+        const size_t tope = std::min(fin, base + TANDA);
+        size_t n = 0;
+        for ( ; base + GRUPO - TRAMO < tope; base += GRUPO )
+        {
+            const Vector t0 = filtrarTramo<false>(f, base);
+            const Vector t1 = filtrarTramo<false>(f, base + TRAMO);
+            const Vector t2 = filtrarTramo<false>(f, base + 2 * TRAMO);
+            const Vector t3 = filtrarTramo<false>(f, base + 3 * TRAMO);
+            // each tramo is written past the last listed, which it joins
+            // where one of its places passes
+            const size_t en = base - desde;
+            lista[n] = static_cast<uint16_t>(en);
+            n += conCero(t0);
+            lista[n] = static_cast<uint16_t>(en + TRAMO);
+            n += conCero(t1);
+            lista[n] = static_cast<uint16_t>(en + 2 * TRAMO);
+            n += conCero(t2);
+            lista[n] = static_cast<uint16_t>(en + 3 * TRAMO);
+            n += conCero(t3);
+        }
+        for ( ; base < tope; base += TRAMO )
+        {
+            lista[n] = static_cast<uint16_t>(base - desde);
+            n += conCero(filtrarTramo<false>(f, base));
+        }
+        size_t conRegistro = 0;
+        for ( size_t i = 0; i < n; ++i )
+        {
+            const size_t tramo = desde + lista[i];
+            const int64_t antes = w.registros;
+            if ( const size_t hasta = juzgarTramo(f, tramo, marcarLugares(f, tramo), w);
+                 hasta != NINGUNO )
+                return Listado{ Salida::parada, hasta };
+            conRegistro += w.registros != antes;
+        }
+        const size_t tramos = (base - desde) / TRAMO;
+        if ( densas && conRegistro * 8 > tramos )
+            return Listado{ Salida::densas, NINGUNO };
+        if ( conRegistro * 128 < tramos )
+            return Listado{ Salida::ralas, NINGUNO };
+    }
+    return Listado{ Salida::fin, NINGUNO };
 }
 
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
@@ -1051,16 +1136,22 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
     size_t base = 0;
     size_t vanos = 0;
     bool tres = false;
-#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+    // Where the tramos with a record counted since listadoDesde are more
+    // than one in 64, but not so many as the walk over dense places takes,
+    // the walk by lists takes over, up to where they thin out.
+    size_t listadoDesde = 0, conRegistro = 0;
     // Where the tramos judged are more than one in 8 since desde, the exits
     // from the loop that passes by the others cost more than a walk that
     // judges every group: it takes over, up to what it cannot judge or
     // where the places thin out. One in 8, not fewer: at SAN's density (one
-    // tramo in 14) the two walks cost alike on AVX-512.
+    // tramo in 14) the walk by lists costs less.
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
     const bool densas = !w.separador && pextRapido();
+#else
+    const bool densas = false;
+#endif
     size_t desde = 0, juzgados = 0;
     size_t tregua = 0; // not taken up again before here
-#endif
     for ( ;; )
     {
         uint64_t lugares = 0;
@@ -1072,10 +1163,28 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
         if ( const size_t hasta = juzgarTramo(f, base, lugares, w); hasta != NINGUNO )
             return Recorrido{ w.registros, hasta - desfase };
         vanos += w.registros == antes;
+        conRegistro += w.registros != antes;
         tres = tres || vanos * 32 > base / GRUPO + 64;
         base += TRAMO;
+        bool aDensas = densas && ++juzgados * 8 > (base - desde) / TRAMO + 32 && base >= tregua;
+        const size_t tramos = (base - listadoDesde) / TRAMO;
+        // cppcheck-suppress knownConditionTrueFalse ; false only where densas is
+        if ( !aDensas && !tres && !w.separador && conRegistro * 64 > tramos + 32
+             && conRegistro * 8 <= tramos )
+        {
+            const Listado l = contarPorLista(f, base, fin, w, densas);
+            if ( l.salida == Salida::parada )
+                return Recorrido{ w.registros, l.hasta - desfase };
+            if ( l.salida == Salida::fin )
+                break;
+            listadoDesde = base;
+            conRegistro = 0;
 #if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
-        if ( densas && ++juzgados * 8 > (base - desde) / TRAMO + 32 && base >= tregua )
+            aDensas = l.salida == Salida::densas && base >= tregua;
+#endif
+        }
+#if HWY_TARGET <= HWY_AVX2 && HWY_ARCH_X86
+        if ( aDensas )
         {
             const size_t s = parada(w, b, base);
             const size_t hasta = n + desfase;
@@ -1089,6 +1198,8 @@ Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave)
             base = t.desde / TRAMO * TRAMO;
             desde = base;
             juzgados = 0;
+            listadoDesde = base;
+            conRegistro = 0;
         }
 #endif
     }

@@ -314,6 +314,72 @@ TEST_P(DenseMaskDecisions, AgreeWithThePlainReadingAmongDenseMatches)
 INSTANTIATE_TEST_SUITE_P(Differential, DenseMaskDecisions, ::testing::ValuesIn(maskCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same lines among records as long as the shipped ones where one in ten
+// holds the key in its town, about one tramo in 12, as SAN's do in record
+// files: the count lists the tramos that its filter lets through and judges
+// them after, so that the lines come where that walk has taken over, and a
+// line it cannot judge stops it, for the loop to list them again after.
+class ListedMaskDecisions : public ::testing::TestWithParam<MaskCase>
+{
+};
+
+TEST_P(ListedMaskDecisions, AgreeWithThePlainReadingAmongSparseMatches)
+{
+    const MaskCase& c = GetParam();
+    ScratchDir dir;
+    std::vector<std::string> keys = c.keys;
+    for ( const char* key : { "S", "SAN", "SANTA" } )
+        keys.push_back(key);
+    for ( const std::string& key : keys )
+    {
+        if ( key.empty() || key.find_first_of(":\n") != std::string::npos )
+            continue;
+        // the other towns are numbers, which no key here holds
+        std::string sparse;
+        for ( int i = 0; i < 10; ++i )
+            sparse += "Comunidad:Provincia:" + (i ? std::to_string(1000 + i) : key + " DE ARRIBA")
+                      + ":40,40841:-3,68760:657:3422416:1602924:1819492\n";
+        std::string bytes;
+        for ( size_t shift = 0; shift < 64; ++shift )
+            bytes += std::string(shift, 'y') + "\n" + sparse + c.lines + sparse;
+        for ( const std::string& last : { std::string(), c.lines.substr(0, c.lines.size() - 1) } )
+        {
+            dir.write("sparse.txt", bytes + last);
+            SCOPED_TRACE(last.empty() ? "ending in a line end" : "its last line without one");
+            compareTargets(dir.path() + "/sparse.txt", key);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Differential, ListedMaskDecisions, ::testing::ValuesIn(maskCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Differential, WalksHandOverAsTheKeysPlacesGrowDenseAndSparse)
+{
+    // stretches of some 20 KB, more than a chunk of the list, where the key's
+    // records are one in ten, none, all, one in 60, and one in three, over
+    // more than one block: each walk hands over to another at its ends, at
+    // whatever byte the chunks and groups then stand
+    ScratchDir dir;
+    for ( const char* key : { "S", "SAN", "SANTA", "TORREZNAL" } )
+    {
+        std::string bytes;
+        size_t n = 0;
+        for ( int round = 0; round < 3; ++round )
+            for ( const int every : { 10, 0, 1, 60, 3 } )
+                for ( size_t start = bytes.size(); bytes.size() - start < 20000; ++n )
+                {
+                    const bool holds = every && n % every == 0;
+                    bytes += "Comunidad:Provincia:"
+                             + (holds ? std::string(key) + " DE " + std::to_string(n)
+                                      : std::to_string(n))
+                             + ":40,40841:-3,68760:657:3422416:1602924:1819492\n";
+                }
+        dir.write("stretches.txt", bytes);
+        compareTargets(dir.path() + "/stretches.txt", key);
+    }
+}
+
 TEST(Differential, RecordEndingWhereATramoEndsBeforeEmptyLines)
 {
     // a record whose last field starts where a run of 64 bytes (or of 256)
