@@ -272,6 +272,32 @@ TEST_P(MaskDecisions, AgreeWithThePlainReadingAtEveryOffset)
 INSTANTIATE_TEST_SUITE_P(Differential, MaskDecisions, ::testing::ValuesIn(maskCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A mask case's lines at 64 offsets from a tramo's start, each time between
+// two runs of the records that `around` makes for the key, once ending in a
+// line end and once in its last line without one, for the mask case's keys
+// and those given.
+void compareAmong(const MaskCase& c, std::vector<std::string> keys,
+                  std::string (*around)(const std::string& key))
+{
+    ScratchDir dir;
+    keys.insert(keys.begin(), c.keys.begin(), c.keys.end());
+    for ( const std::string& key : keys )
+    {
+        if ( key.empty() || key.find_first_of(":\n") != std::string::npos )
+            continue;
+        const std::string records = around(key);
+        std::string bytes;
+        for ( size_t shift = 0; shift < 64; ++shift )
+            bytes += std::string(shift, 'y') + "\n" + records + c.lines + records;
+        for ( const std::string& last : { std::string(), c.lines.substr(0, c.lines.size() - 1) } )
+        {
+            dir.write("among.txt", bytes + last);
+            SCOPED_TRACE(last.empty() ? "ending in a line end" : "its last line without one");
+            compareTargets(dir.path() + "/among.txt", key);
+        }
+    }
+}
+
 // The same lines among records as long as the shipped ones whose towns all
 // hold the key, so that the count judges every group from its masks, without
 // a branch for each place: the lines come where that walk has taken over,
@@ -283,72 +309,39 @@ class DenseMaskDecisions : public ::testing::TestWithParam<MaskCase>
 
 TEST_P(DenseMaskDecisions, AgreeWithThePlainReadingAmongDenseMatches)
 {
-    const MaskCase& c = GetParam();
-    ScratchDir dir;
-    std::vector<std::string> keys = c.keys;
     // keys of one to five bytes and of 99, the longest a key may be
-    for ( const char* key : { "S", "SA", "SAN", "SANT", "SANTA" } )
-        keys.push_back(key);
-    keys.push_back(std::string(99, 'A'));
-    for ( const std::string& key : keys )
-    {
-        if ( key.empty() || key.find_first_of(":\n") != std::string::npos )
-            continue;
-        const std::string record = "Comunidad:Provincia:" + key
-                                   + " DE ARRIBA:40,40841:-3,68760:657:3422416:1602924:1819492\n";
-        std::string dense;
-        for ( int i = 0; i < 8; ++i )
-            dense += record;
-        std::string bytes;
-        for ( size_t shift = 0; shift < 64; ++shift )
-            bytes += std::string(shift, 'y') + "\n" + dense + c.lines + dense;
-        for ( const std::string& last : { std::string(), c.lines.substr(0, c.lines.size() - 1) } )
-        {
-            dir.write("dense.txt", bytes + last);
-            SCOPED_TRACE(last.empty() ? "ending in a line end" : "its last line without one");
-            compareTargets(dir.path() + "/dense.txt", key);
-        }
-    }
+    compareAmong(GetParam(), { "S", "SA", "SAN", "SANT", "SANTA", std::string(99, 'A') },
+                 [](const std::string& key) {
+                     std::string dense;
+                     for ( int i = 0; i < 8; ++i )
+                         dense += "Comunidad:Provincia:" + key
+                                  + " DE ARRIBA:40,40841:-3,68760:657:3422416:1602924:1819492\n";
+                     return dense;
+                 });
 }
 
 INSTANTIATE_TEST_SUITE_P(Differential, DenseMaskDecisions, ::testing::ValuesIn(maskCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The same lines among records as long as the shipped ones where one in ten
-// holds the key in its town, about one tramo in 12, as SAN's do in record
-// files: the count lists the tramos that its filter lets through and judges
-// them after, so that the lines come where that walk has taken over, and a
-// line it cannot judge stops it, for the loop to list them again after.
+// The same lines among records where one in ten holds the key in its town,
+// about one tramo in 12, as SAN's do in record files: the count lists the
+// tramos that its filter lets through and judges them after, so that the
+// lines come where that walk has taken over, and a line it cannot judge
+// stops it, for the loop to list them again after.
 class ListedMaskDecisions : public ::testing::TestWithParam<MaskCase>
 {
 };
 
 TEST_P(ListedMaskDecisions, AgreeWithThePlainReadingAmongSparseMatches)
 {
-    const MaskCase& c = GetParam();
-    ScratchDir dir;
-    std::vector<std::string> keys = c.keys;
-    for ( const char* key : { "S", "SAN", "SANTA" } )
-        keys.push_back(key);
-    for ( const std::string& key : keys )
-    {
-        if ( key.empty() || key.find_first_of(":\n") != std::string::npos )
-            continue;
+    compareAmong(GetParam(), { "S", "SAN", "SANTA" }, [](const std::string& key) {
         // the other towns are numbers, which no key here holds
         std::string sparse;
         for ( int i = 0; i < 10; ++i )
             sparse += "Comunidad:Provincia:" + (i ? std::to_string(1000 + i) : key + " DE ARRIBA")
                       + ":40,40841:-3,68760:657:3422416:1602924:1819492\n";
-        std::string bytes;
-        for ( size_t shift = 0; shift < 64; ++shift )
-            bytes += std::string(shift, 'y') + "\n" + sparse + c.lines + sparse;
-        for ( const std::string& last : { std::string(), c.lines.substr(0, c.lines.size() - 1) } )
-        {
-            dir.write("sparse.txt", bytes + last);
-            SCOPED_TRACE(last.empty() ? "ending in a line end" : "its last line without one");
-            compareTargets(dir.path() + "/sparse.txt", key);
-        }
-    }
+        return sparse;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Differential, ListedMaskDecisions, ::testing::ValuesIn(maskCases()),
