@@ -56,8 +56,9 @@ Recorrido contarRegistros(const char* p, size_t n);
 
 // The same for the records whose town holds the key (at least one byte):
 // only the lines where the key's first and last bytes meet are looked at
-// closely, or, where the key's places are dense, every group is judged from
-// its masks. Its loads start where a vector does, up to 63 bytes before p,
+// closely (where its records are common, the tramos that hold them are
+// listed first, then judged), or, where the key's places are dense, every
+// group is judged from its masks. Its loads start where a vector does, up to 63 bytes before p,
 // which must be readable. The portable code walks no line: it leaves the
 // piece of the key's next place.
 Recorrido contarCoincidencias(const char* p, size_t n, std::string_view clave);
